@@ -153,14 +153,14 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   ASSERT_TRUE(show_minimap(client));
 
   // The zone names the player's party, led by the player, with Ana online
-  // in it: Alt+Z opens the party window at (60, 60), and the zone's word
-  // on Ana's hit points, 10 of 100, fills the first six pixels of her bar
-  // (the second row's, from (82, 119)) red. "Inv" opens the invitation
-  // prompt at (320, 60); a name typed into its field and "OK" send the
-  // invitation by name and close the prompt; Escape then closes the party
-  // window.
-  constexpr int kPartyBarX = 84;
-  constexpr int kPartyBarY = 121;
+  // in it: Alt+Z opens the party window at (281, 136), right of the left
+  // column, and the zone's word on Ana's hit points, 10 of 100, fills the
+  // first six pixels of her bar (the second row's, from (303, 195)) red.
+  // "Inv" opens the invitation prompt at (320, 60); a name typed into its
+  // field and "OK" send the invitation by name and close the prompt;
+  // Escape then closes the party window.
+  constexpr int kPartyBarX = 305;
+  constexpr int kPartyBarY = 197;
   const Rgba hp_low_red = rgb(204, 51, 51);
   packets::PacketZcGroupList group;
   std::copy_n(U"Aventura", 8, group.group_name.begin());
@@ -189,7 +189,7 @@ TEST(GuildPartyEndToEnd, JoinAPartyAndAGuildAndLeadTheGuild) {
   constexpr int kPromptProbeX = 460;
   constexpr int kPromptProbeY = 100;
   const Rgba without_prompt = client.last.at(kPromptProbeX, kPromptProbeY);
-  ASSERT_TRUE(testing::click_at(client, 76, 207));
+  ASSERT_TRUE(testing::click_at(client, 297, 283));
   ASSERT_TRUE(client.wait_for_screen(
       [&](const Capture& c) {
         return !test_support::colors_close(c.at(kPromptProbeX, kPromptProbeY), without_prompt, 8);
@@ -423,10 +423,10 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
   };
 
   // "/organize Aventura" asks the zone for the party; its word that the
-  // party is made opens the party window at (60, 60), its light body
+  // party is made opens the party window at (281, 136), its light body
   // below the title bar.
   const auto party_window_shown = [](const Capture& c) {
-    return testing::is_panel(c, 60 + 200, 60 + 100) && testing::is_panel(c, 60 + 30, 60 + 125);
+    return testing::is_panel(c, 281 + 200, 136 + 100) && testing::is_panel(c, 281 + 30, 136 + 125);
   };
   ASSERT_FALSE(party_window_shown(client.last));
   ASSERT_TRUE(say("/organize Aventura"));
@@ -490,10 +490,10 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
   EXPECT_EQ(text_of(last_invited->character_name), "P63");
 
   // 32 friend requests nobody answers, from the party window's "Amigos"
-  // tab (its radio at (66, 220)): "Add" opens the prompt at (320, 60), the
+  // tab (its radio at (287, 296)): "Add" opens the prompt at (320, 60), the
   // name typed and "OK" send the request. With the 32 invitations still
   // awaited, 64 people are awaited.
-  ASSERT_TRUE(testing::click_at(client, 80, 227));
+  ASSERT_TRUE(testing::click_at(client, 301, 303));
   constexpr int kPromptProbeX = 460;
   constexpr int kPromptProbeY = 100;
   const Rgba without_prompt = client.last.at(kPromptProbeX, kPromptProbeY);
@@ -501,7 +501,7 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
     return !test_support::colors_close(c.at(kPromptProbeX, kPromptProbeY), without_prompt, 8);
   };
   for (int i = 0; i < 32; ++i) {
-    ASSERT_TRUE(testing::click_at(client, 76, 207)) << "friend request " << i;
+    ASSERT_TRUE(testing::click_at(client, 297, 283)) << "friend request " << i;
     ASSERT_TRUE(client.wait_for_screen(prompt_open, "the friend prompt")) << "friend request " << i;
     ASSERT_TRUE(testing::click_at(client, 380, 109));
     x.type("F" + std::to_string(i));
@@ -513,9 +513,14 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
                                        "the friend prompt closed after OK"));
   }
 
-  // A trade asked of Caio, as a player asks it: "Deal", the first row of
-  // his menu. He never answers either: 65 requests other players answer
-  // are awaited, more than the 64 the client awaits of the zone itself.
+  // The party window, right of the left column over the middle of the
+  // world, closed by Escape. A trade asked of Caio, as a player asks it:
+  // "Deal", the first row of his menu. He never answers either: 65
+  // requests other players answer are awaited, more than the 64 the client
+  // awaits of the zone itself.
+  x.tap("Escape");
+  ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !party_window_shown(c); },
+                                     "the party window closed by Escape"));
   const auto caio = testing::show_unit(
       client, {.id = kCaio, .account = kCaioAccount, .job = kSwordsman, .at = {5, 2, 0}},
       kCaioColour);

@@ -92,12 +92,13 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
       },
       "the inventory window beside the opened trade"));
 
-  // The trade window stands as low as the screen keeps it, at (140, 125),
-  // its title under the hotkey bar's first place up to three rows:
-  // "Travar" asks to lock the offer, the zone's word locks the player's
-  // column (grey), and "Cancelar" ends the trade and takes the window away.
+  // The trade window stands at the right edge under the basic information
+  // window, at (140, 120), its title under the hotkey bar's first place up
+  // to three rows: "Travar" asks to lock the offer, the zone's word locks
+  // the player's column (grey), and "Cancelar" ends the trade and takes the
+  // window away.
   constexpr int kTradeX = kW - 500;
-  constexpr int kTradeY = kH - 355;
+  constexpr int kTradeY = 120;
   const Rgba trade_body = rgb(250, 251, 255);
   const Rgba locked_grey = rgb(199, 199, 199);
   ASSERT_TRUE(client.wait_for_pixel(kTradeX + 400, kTradeY + 100, trade_body));

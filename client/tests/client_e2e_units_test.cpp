@@ -845,10 +845,11 @@ TEST_F(UnitsEndToEnd, OfTwoTradeRequestsTheOneAcceptedNamesThePartner) {
                       "the normal cursor over the ground");
   };
 
-  // The trade window stands at its place with its light body (as low as
-  // the screen keeps it); its title bar names the partner.
+  // The trade window stands at its place with its light body (at the right
+  // edge under the basic information window); its title bar names the
+  // partner.
   constexpr int kTradeX = RunningClient::kWidth - 500;
-  constexpr int kTradeY = RunningClient::kHeight - 355;
+  constexpr int kTradeY = 120;
   const PixelBox title{kTradeX, kTradeY, kTradeX + 499, kTradeY + 15};
   const Rgba trade_body{250, 251, 255, 255};
   const auto trade_shown = [&](const Capture& capture) {

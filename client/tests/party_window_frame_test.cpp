@@ -28,11 +28,12 @@ TEST(PartyWindowFrame, LowHitPointsFillTheBarRed) {
   app->world.windows.basic_info.hidden = true;
 
   const auto picture = testing::render_in_game_ui(*app);
-  // The window stands at (60, 60); Ana's bar at (82, 95), 60 x 5, filled
+  // The window stands right of the left column under the hotkey bar at
+  // its four rows, at (281, 136); Ana's bar at (303, 171), 60 x 5, filled
   // red over its first 6 pixels, the dark background after them over the
   // list's body.
-  testing::expect_rgb(picture.rgb(84, 97), {204, 51, 51});
-  testing::expect_rgb(picture.rgb(95, 97), {59, 60, 60});
+  testing::expect_rgb(picture.rgb(305, 173), {204, 51, 51});
+  testing::expect_rgb(picture.rgb(316, 173), {59, 60, 60});
 }
 
 }  // namespace

@@ -19,12 +19,12 @@ TEST(TradeWindowFrame, LockedOwnColumnIsGrey) {
   app->world.windows.basic_info.hidden = true;
 
   const auto picture = testing::render_in_game_ui(*app);
-  // The window stands at (300, 136), under the hotkey bar's first place at
-  // its tallest; its player's column, locked, is filled with
-  // (0.78, 0.78, 0.78) from (302, 155).
-  testing::expect_rgb(picture.rgb(310, 166), {199, 199, 199});
+  // The window stands at (300, 51), above the chat window and under the
+  // hotkey bar's first row; its player's column, locked, is filled with
+  // (0.78, 0.78, 0.78) from (302, 70).
+  testing::expect_rgb(picture.rgb(310, 81), {199, 199, 199});
   // The partner's column, not locked, keeps the window's body there.
-  testing::expect_rgb(picture.rgb(590, 166), {250, 251, 255});
+  testing::expect_rgb(picture.rgb(590, 81), {250, 251, 255});
 }
 
 }  // namespace

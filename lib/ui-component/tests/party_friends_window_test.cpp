@@ -30,7 +30,8 @@ using ::kelvanor::ui_core::Color;
 using ::kelvanor::ui_core::Rect;
 
 constexpr std::uint32_t kOwnAccount = 2000001;
-// The window at its default place (60, 60): rows from y 81, the button
+// The window kept at its own place (60, 60), as a saved layout keeps it
+// (its first place is the first places' rule's): rows from y 81, the button
 // bar at y 197 with its slots 26 wide from x 63, the tabs at y 220.
 constexpr float kRowX = 150;
 constexpr float kBarY = 207;
@@ -79,6 +80,7 @@ struct PartyFriends {
   PartyFriendsWindow window;
 
   explicit PartyFriends(PartyFriendsTab tab, bool textured = false) {
+    s.saved[PartyFriendsWindow::kId] = {60.0F, 60.0F};
     records.account_id = kOwnAccount;
     window.set_has_grf_textures(textured);
     window.open_on(tab);

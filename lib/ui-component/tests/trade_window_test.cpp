@@ -43,8 +43,8 @@ constexpr GameEventKind kCancel{174};
 constexpr GameEventKind kExecute{175};
 constexpr std::uint32_t kInventoryDrag = 800;
 
-// The window at its own first place (300, 100), on a screen wide enough
-// that the hotkey bar's first place leaves its title clear: the player's
+// The window kept at its own place (300, 100), as a saved layout keeps it
+// (storage's first place takes that corner otherwise): the player's
 // column from (300, 119), the partner's from (550, 119), the zeny field at
 // (393, 409), the buttons at y 432.
 constexpr float kOwnColumnX = 400;
@@ -60,6 +60,7 @@ struct Trade {
 
   explicit Trade(bool textured = false) {
     s.ctx.screen_size = {1640.0F, 1024.0F};
+    s.saved[TradeWindow::kId] = {300.0F, 100.0F};
     auto& character = records.character;
     auto potion = kelvanor::test_support::make_item(kPotion, ItemType::Healing, 1);
     potion.name = "Poção Vermelha";

@@ -55,7 +55,7 @@ constexpr ui_core::WidgetId kChatNamesButtonId = 320;
 constexpr ui_core::WidgetId kChatFirstNameRowId = 321;
 constexpr ui_core::WidgetId kChatFirstChannelRowId = 330;
 
-constexpr float kChatRowHeight = 22.0F;      // the input row
+constexpr float kChatRowHeight = ChatWindow::kRowHeight;
 constexpr float kChatLineHeight = 14.0F;     // one wrapped log row
 constexpr float kChatMenuRowHeight = 16.0F;  // one row of the two pop-up lists
 constexpr float kChatScrollColumn = 14.0F;
@@ -207,6 +207,35 @@ std::size_t ChatWindow::get_size_index(const ui_core::StateCache& cache) {
   return state != nullptr ? state->size_index : kDefaultSizeIndex;
 }
 
+Rect ChatWindow::first_rect(Vec2 screen, std::size_t size_index) {
+  const float log = kSizeStepHeights.at(std::min(size_index, kChatLargestStep));
+  return {4.0F, screen.y - kChatRowHeight - log - 4.0F, kChatMinWidth, kChatRowHeight + log};
+}
+
+std::optional<Rect> ChatWindow::rect_of(const ChatWindowState& state) {
+  if (!state.initialized || state.size_index == 0) return std::nullopt;
+  const bool log_shown = state.size_index != 1 && state.log_height > 0.0F;
+  return Rect{state.x, state.y, state.width,
+              kChatRowHeight + (log_shown ? state.log_height : 0.0F)};
+}
+
+ChatWindow::Controls ChatWindow::controls(const Rect& window) {
+  const float log_h = std::max(window.height - kChatRowHeight, 0.0F);
+  const float right = window.x + window.width;
+  const float s = window.width / 600.0F;
+  const float row_top = window.y + log_h;
+  Controls c;
+  if (log_h > 0.0F) {
+    const float sx = right - kChatScrollColumn;
+    c.scroll_up = Rect{sx, window.y, kChatScrollColumn, kChatScrollColumn};
+    c.scroll_down =
+        Rect{sx, window.y + log_h - kChatScrollColumn, kChatScrollColumn, kChatScrollColumn};
+  }
+  c.size_button = {right - 4.0F * s - 10.0F, row_top + 6.0F, 10.0F, 10.0F};
+  c.channel_button = {right - 4.0F * s - 22.0F, row_top + 6.0F, 10.0F, 10.0F};
+  return c;
+}
+
 std::vector<events::GameEvent> ChatWindow::build(UiFrame& frame, const WindowData& /*data*/) {
   const bool textures_before = frame.textures_loaded;
   frame.textures_loaded = has_textures;
@@ -225,10 +254,11 @@ std::vector<events::GameEvent> ChatWindow::build_window(UiFrame& frame) {
   if (!state.initialized) {
     state.size_index = std::min(pending_size.value_or(kDefaultSizeIndex), kChatLargestStep);
     pending_size.reset();
+    const Rect first = first_rect(ctx.screen_size, state.size_index);
     state.log_height = kSizeStepHeights.at(state.size_index);
-    state.width = kChatMinWidth;
-    state.x = 4.0F;
-    state.y = surface_h - kChatRowHeight - state.log_height - 4.0F;
+    state.width = first.width;
+    state.x = first.x;
+    state.y = first.y;
     state.initialized = true;
   }
   if (state.size_index == 0) {
@@ -320,8 +350,9 @@ std::vector<events::GameEvent> ChatWindow::build_window(UiFrame& frame) {
   const float t = state.y + (layout.log_shown ? state.log_height : 0.0F);
   layout.row_top = t;
   layout.scale = s;
-  layout.size_button = {right - 4.0F * s - 10.0F, t + 6.0F, 10.0F, 10.0F};
-  layout.channel_button = {right - 4.0F * s - 22.0F, t + 6.0F, 10.0F, 10.0F};
+  const auto controls = ChatWindow::controls(layout.window);
+  layout.size_button = controls.size_button;
+  layout.channel_button = controls.channel_button;
   layout.name_field = {x + 4.0F * s, t, 90.0F * s, kChatRowHeight};
   layout.names_button = {x + 97.0F * s, t, 8.0F * s, kChatRowHeight};
   const float message_left = x + 108.0F * s;
@@ -451,8 +482,9 @@ void ChatWindow::draw_log(UiFrame& frame, ChatWindowState& state) {
   // The scrollbar column: track, arrows, thumb.
   const float sx = x + state.width - kChatScrollColumn;
   ui_core::draw::push_flat_quad(frame.draw_calls, sx, y, kChatScrollColumn, log_h, kChatTrack);
-  const Rect up_rect{sx, y, kChatScrollColumn, kChatScrollColumn};
-  const Rect down_rect{sx, y + log_h - kChatScrollColumn, kChatScrollColumn, kChatScrollColumn};
+  const auto controls = ChatWindow::controls({x, y, state.width, kChatRowHeight + log_h});
+  const Rect up_rect = controls.scroll_up.value_or(Rect{});
+  const Rect down_rect = controls.scroll_down.value_or(Rect{});
   const auto up = frame.interact(kChatScrollUpId, up_rect);
   const auto down = frame.interact(kChatScrollDownId, down_rect);
   if (up.hovered || down.hovered) frame.pointer_on_control = true;

@@ -152,7 +152,7 @@ std::vector<GameEvent> EquipmentWindow::build(ui_core::UiFrame& frame, const Win
   const float bh = bg_size.y > 0.0F ? bg_size.y : kDefaultBodyHeight;
   const float rh = bh / 5.0F;
   const float height = collapsed ? kTitleBarHeight : bh + kTitleBarHeight;
-  const auto first = first_places::equipment(first_places::standing(frame));
+  const auto first = first_places::equipment(frame);
   const ui_core::Rect rect = frame.window_at(equipment_id::kWindow, kEquipmentWidth, height,
                                              kTitleBarHeight, first.x, first.y);
   frame.interact(equipment_id::kWindow, rect);

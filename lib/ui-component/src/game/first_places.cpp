@@ -1,9 +1,12 @@
 #include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/equipment_window.hpp>
 #include <kelvanor/ui_component/game/first_places.hpp>
 #include <kelvanor/ui_component/game/hotkey_bar_window.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/minimap_window.hpp>
+#include <kelvanor/ui_component/game/party_friends_window.hpp>
+#include <kelvanor/ui_component/game/storage_window.hpp>
 #include <kelvanor/ui_component/game/trade_window.hpp>
 #include <kelvanor/ui_core/frame.hpp>
 
@@ -12,19 +15,29 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace kelvanor::ui_component::game::first_places {
 
 namespace {
 
+using ui_core::Rect;
+using ui_core::Vec2;
+
 constexpr float kTitleBar = 17.0F;
 constexpr float kHotkeyBarTallest =
     HotkeyBarWindow::kRowHeight * static_cast<float>(::kelvanor::game::hotkey::HotkeyBar::kMaxRows);
 constexpr float kEquipmentWidth = 280.0F;
 constexpr float kEquipmentFirstHeight = 147.0F;
+constexpr float kInventoryFooter = 19.0F;
+constexpr float kTabColumn = 20.0F;
+// The basic information window's summary (name, levels, gauges) left of
+// its menu buttons.
+constexpr float kBasicSummaryWidth = 200.0F;
 constexpr float kStorageWidth = 280.0F;
-constexpr float kStorageFirstHeight = 8.0F * 32.0F + 44.0F;  // its least rows
+constexpr float kStorageFirstHeight =
+    static_cast<float>(StorageWindow::kMinRows) * 32.0F + 44.0F;  // its least rows
 constexpr float kStorageFooter = 27.0F;
 constexpr float kTradeButtonsTop = 332.0F;
 constexpr float kTradeButtonsHeight = 20.0F;
@@ -36,123 +49,268 @@ enum Name : std::uint8_t {
   kEquipment,
   kMinimap,
   kBar,
+  kChat,
+  kFriends,
   kStorage,
   kTrade,
   kCount
 };
 
-constexpr std::uint8_t bit(Name n) { return static_cast<std::uint8_t>(1U << n); }
+// How a place is judged: by how many kept parts it covers of the first
+// rank, then of the second, and so on; the nearest of the best places to
+// the window's own wins.
+enum Rank : std::uint8_t {
+  // The windows above the others (the minimap, the bar's first row): no
+  // click raises a window over them.
+  kAbove,
+  kMenu,    // the basic information window
+  kColumn,  // the inventory and the equipment window
+  // Storage and the trade window: the other's title bar not wholly
+  // covered, so that a click on it raises that window.
+  kTitleInView,
+  kChatControls,  // the chat window's scroll arrows and its two buttons
+  kApart,         // storage and the trade window: nothing of the other covered
+  kTallestBar,    // the hotkey bar at its four rows
+  // The chat window, raised by a click, over this window's title and
+  // buttons.
+  kUnderChat,
+  kRanks
+};
+using Cost = std::array<int, kRanks>;
 
-// Which way a window leaves its own place.
-enum class Move : std::uint8_t { Fixed, Down, Right, DownOrLeft };
+// Which covers of one window count.
+enum class Side : std::uint8_t {
+  Both,         // this window over the other's parts, or the other over its own
+  Theirs,       // this window over the other's parts
+  Own,          // the other window over this one's parts
+  TitleInView,  // either window over the whole of the other's title bar
+};
+
+struct Keep {
+  Name other;
+  Rank rank;
+  Side side = Side::Both;
+  bool first_row = false;  // of the hotkey bar, its first row only
+};
+
+// Which way a window looks for its place.
+enum class Move : std::uint8_t { Fixed, Down, Right, Any };
+
+constexpr std::size_t kMaxParts = 4;
+struct Parts {
+  std::array<Rect, kMaxParts> at{};
+  std::size_t count = 0;
+};
 
 struct Entry {
   // Stands in the stacking layer over the normal windows, so that no click
   // brings another over it.
   bool above = false;
   Move move = Move::Fixed;
-  ui_core::Vec2 size;  // at its tallest first size
-  // What must stay in view, from its top-left: the title bar (or its part
-  // that holds the text) and the footer or button row; a window kept whole
-  // has one band of its full size.
-  ui_core::Rect title;
-  ui_core::Rect footer;
-  // Of the windows placed before it: those it always keeps clear of, and
-  // those it keeps clear of too where the screen leaves room.
-  std::uint8_t must = 0;
-  std::uint8_t wants = 0;
+  Vec2 size;  // at its tallest first size
+  // What must stay in view, from its top-left: its title bar (or its part
+  // that holds the text), its tabs, its buttons; a window kept whole is
+  // split into the parts whose cover matters apart.
+  Parts parts;
+  Rect title;  // the whole title bar
+  std::span<const Keep> keeps;
 };
 
-constexpr std::uint8_t kLeftColumn = bit(kBasic) | bit(kInventory) | bit(kEquipment);
+constexpr Parts whole(float width, float height) { return {{{{0.0F, 0.0F, width, height}}}, 1}; }
 
-constexpr ui_core::Rect whole(float width, float height) { return {0.0F, 0.0F, width, height}; }
+constexpr Keep kInventoryKeeps[] = {{kBasic, kMenu}};
+constexpr Keep kEquipmentKeeps[] = {{kBasic, kMenu}, {kInventory, kColumn}};
+// The bar keeps the top edge: below the minimap it would stand over the
+// middle of the world and of the windows centred there, so where the top
+// edge leaves no room beside the minimap, the bar lies over the minimap's
+// left part (the in-game screen stacks it above the minimap).
+constexpr Keep kBarKeeps[] = {
+    {kBasic, kMenu}, {kInventory, kColumn}, {kEquipment, kColumn}, {kMinimap, kApart}};
+constexpr Keep kFriendsKeeps[] = {
+    {kMinimap, kAbove},    {kBar, kAbove, Side::Both, true},
+    {kBasic, kMenu},       {kInventory, kColumn},
+    {kEquipment, kColumn}, {kChat, kChatControls, Side::Theirs},
+    {kBar, kTallestBar},   {kChat, kUnderChat, Side::Own},
+};
+// Storage and the trade window share the place right of the left column
+// and keep clear of each other where the screen leaves room; where it
+// does not, each leaves the other's title bar partly in view. `other` is
+// the other of the two.
+constexpr std::array<Keep, 10> shared_place_keeps(Name other) {
+  return {{
+      {kMinimap, kAbove},
+      {kBar, kAbove, Side::Both, true},
+      {kBasic, kMenu},
+      {kInventory, kColumn},
+      {kEquipment, kColumn},
+      {other, kTitleInView, Side::TitleInView},
+      {kChat, kChatControls, Side::Theirs},
+      {other, kApart},
+      {kBar, kTallestBar},
+      {kChat, kUnderChat, Side::Own},
+  }};
+}
+constexpr auto kStorageKeeps = shared_place_keeps(kTrade);
+constexpr auto kTradeKeeps = shared_place_keeps(kStorage);
 
-// Storage and the trade window share the place right of the left column;
-// they keep clear of what stands before them, not of each other. The bar
-// keeps the top edge: below the minimap it would stand over the middle of
-// the world and of the windows centred there, so where the top edge leaves
-// no room beside the minimap, the bar lies over the minimap's left part
-// (the in-game screen stacks it above the minimap).
+constexpr Rect kStorageTitle{0.0F, 0.0F, kStorageWidth, kTitleBar};
+constexpr Rect kTradeTitle{0.0F, 0.0F, TradeWindow::kWidth, TradeWindow::kTitleHeight};
+constexpr Vec2 kFriendsSize = PartyFriendsWindow::kSize;
+
 constexpr std::array<Entry, kCount> kTable = {{
     {false,
      Move::Fixed,
      {kBasicInfo.width, kBasicInfo.height},
-     whole(kBasicInfo.width, kBasicInfo.height),
+     {{{{0.0F, 0.0F, kBasicInfo.width, kTitleBar},
+        {0.0F, kTitleBar, kBasicSummaryWidth, kBasicInfo.height - kTitleBar},
+        {kBasicSummaryWidth, kTitleBar, kBasicInfo.width - kBasicSummaryWidth,
+         kBasicInfo.height - kTitleBar}}},
+      3},
      {},
-     0,
-     0},
+     {}},
     {false,
      Move::Down,
      {kInventoryFirstWidth, kInventoryFirstHeight},
-     whole(kInventoryFirstWidth, kInventoryFirstHeight),
+     {{{{0.0F, 0.0F, kInventoryFirstWidth, kTitleBar},
+        {0.0F, kTitleBar, kTabColumn, kInventoryFirstHeight - kTitleBar - kInventoryFooter},
+        {kTabColumn, kTitleBar, kInventoryFirstWidth - kTabColumn,
+         kInventoryFirstHeight - kTitleBar - kInventoryFooter},
+        {0.0F, kInventoryFirstHeight - kInventoryFooter, kInventoryFirstWidth, kInventoryFooter}}},
+      4},
      {},
-     bit(kBasic),
-     0},
+     kInventoryKeeps},
     {false,
      Move::Down,
      {kEquipmentWidth, kEquipmentFirstHeight},
      whole(kEquipmentWidth, kEquipmentFirstHeight),
      {},
-     bit(kBasic) | bit(kInventory),
-     0},
+     kEquipmentKeeps},
     {true,
      Move::Fixed,
      {MinimapWindow::kSize, MinimapWindow::kSize},
      whole(MinimapWindow::kSize, MinimapWindow::kSize),
      {},
-     0,
-     0},
+     {}},
     {true,
      Move::Right,
      {HotkeyBarWindow::kWidth, kHotkeyBarTallest},
      whole(HotkeyBarWindow::kWidth, kHotkeyBarTallest),
      {},
-     kLeftColumn,
-     bit(kMinimap)},
+     kBarKeeps},
+    // Its parts follow its size (`ChatWindow::controls`).
+    {false, Move::Fixed, {}, {}, {}, {}},
     {false,
-     Move::DownOrLeft,
+     Move::Any,
+     kFriendsSize,
+     {{{{0.0F, 0.0F, kFriendsSize.x, kTitleBar},
+        {0.0F, PartyFriendsWindow::kButtonBarTop, kFriendsSize.x,
+         kFriendsSize.y - PartyFriendsWindow::kButtonBarTop}}},
+      2},
+     {},
+     kFriendsKeeps},
+    {false,
+     Move::Any,
      {kStorageWidth, kStorageFirstHeight},
-     {0.0F, 0.0F, kStorageWidth, kTitleBar},
-     {0.0F, kStorageFirstHeight - kStorageFooter, kStorageWidth, kStorageFooter},
-     bit(kMinimap) | bit(kBar),
-     kLeftColumn},
+     {{{kStorageTitle,
+        {0.0F, kTitleBar, kTabColumn, kStorageFirstHeight - kTitleBar - kStorageFooter},
+        {0.0F, kStorageFirstHeight - kStorageFooter, kStorageWidth, kStorageFooter}}},
+      3},
+     kStorageTitle,
+     kStorageKeeps},
     {false,
-     Move::DownOrLeft,
+     Move::Any,
      {TradeWindow::kWidth, TradeWindow::kHeight},
-     {0.0F, 0.0F, kTradeTitleText, TradeWindow::kTitleHeight},
-     {0.0F, kTradeButtonsTop, TradeWindow::kWidth, kTradeButtonsHeight},
-     bit(kMinimap) | bit(kBar),
-     kLeftColumn},
+     {{{{0.0F, 0.0F, kTradeTitleText, TradeWindow::kTitleHeight},
+        {0.0F, kTradeButtonsTop, TradeWindow::kWidth, kTradeButtonsHeight}}},
+      2},
+     kTradeTitle,
+     kTradeKeeps},
 }};
 
-constexpr float right(const ui_core::Rect& r) { return r.x + r.width; }
-constexpr float bottom(const ui_core::Rect& r) { return r.y + r.height; }
+constexpr float right(const Rect& r) { return r.x + r.width; }
+constexpr float bottom(const Rect& r) { return r.y + r.height; }
 
-constexpr bool overlap(const ui_core::Rect& a, const ui_core::Rect& b) {
+constexpr bool overlap(const Rect& a, const Rect& b) {
   return a.x < right(b) && b.x < right(a) && a.y < bottom(b) && b.y < bottom(a);
 }
 
-constexpr ui_core::Rect at(const ui_core::Rect& band, const ui_core::Rect& window) {
-  return {window.x + band.x, window.y + band.y, band.width, band.height};
+constexpr bool holds(const Rect& outer, const Rect& inner) {
+  return outer.x <= inner.x && outer.y <= inner.y && right(inner) <= right(outer) &&
+         bottom(inner) <= bottom(outer);
 }
 
-// Whether window `over` at `o` lies over what must stay in view of `under`
-// at `u`; a window of the normal layer never lies over one above it.
-bool covers(Name over, const ui_core::Rect& o, Name under, const ui_core::Rect& u) {
-  const Entry& kept = kTable[under];
-  if (!kTable[over].above && kept.above) return false;
-  return overlap(o, at(kept.title, u)) ||
-         (kept.footer.height > 0.0F && overlap(o, at(kept.footer, u)));
+constexpr Rect at(const Rect& part, const Rect& window) {
+  return {window.x + part.x, window.y + part.y, part.width, part.height};
 }
+
+// Where each window stands, by name; none for a window that is not there
+// (the chat window hidden, or one placed after the window being placed
+// that does not stand yet).
+using Placed = std::array<std::optional<Rect>, kCount>;
+
+Parts parts_of(Name name, const Rect& r) {
+  if (name != kChat) return kTable[name].parts;
+  Parts p;
+  const auto c = ChatWindow::controls({0.0F, 0.0F, r.width, r.height});
+  if (c.scroll_up) p.at[p.count++] = *c.scroll_up;
+  if (c.scroll_down) p.at[p.count++] = *c.scroll_down;
+  p.at[p.count++] = c.channel_button;
+  p.at[p.count++] = c.size_button;
+  return p;
+}
+
+// How many of the kept parts of `under` at `u` the window `over` at `o`
+// lies over; a window of the normal layer never lies over one above it.
+int covers(Name over, const Rect& o, Name under, const Rect& u) {
+  if (!kTable[over].above && kTable[under].above) return 0;
+  const auto parts = parts_of(under, u);
+  int n = 0;
+  for (std::size_t i = 0; i < parts.count; ++i) n += overlap(o, at(parts.at[i], u)) ? 1 : 0;
+  return n;
+}
+
+int cost_of(Name name, const Rect& r, const Keep& keep, const Rect& other) {
+  switch (keep.side) {
+    case Side::Theirs:
+      return covers(name, r, keep.other, other);
+    case Side::Own:
+      return covers(keep.other, other, name, r);
+    case Side::TitleInView:
+      return (holds(r, at(kTable[keep.other].title, other)) ? 1 : 0) +
+             (holds(other, at(kTable[name].title, r)) ? 1 : 0);
+    case Side::Both:
+      break;
+  }
+  return covers(name, r, keep.other, other) + covers(keep.other, other, name, r);
+}
+
+Cost cost_at(Name name, const Rect& r, const Placed& placed) {
+  Cost cost{};
+  for (const Keep& keep : kTable[name].keeps) {
+    const auto& other = placed[keep.other];
+    if (!other) continue;
+    Rect o = *other;
+    if (keep.first_row) o.height = std::min(o.height, HotkeyBarWindow::kRowHeight);
+    cost[keep.rank] += cost_of(name, r, keep, o);
+  }
+  return cost;
+}
+
+Cost operator+(Cost a, const Cost& b) {
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] += b[i];
+  return a;
+}
+
+constexpr Cost kNothingCovered{};
 
 // Kept on the screen as the toolkit keeps a window; one larger than the
 // screen sits at its top-left edge.
-ui_core::Vec2 on_screen(ui_core::Vec2 p, ui_core::Vec2 size, ui_core::Vec2 screen) {
+Vec2 on_screen(Vec2 p, Vec2 size, Vec2 screen) {
   return {std::fmin(std::fmax(screen.x - size.x, 0.0F), std::fmax(p.x, 0.0F)),
           std::fmin(std::fmax(screen.y - size.y, 0.0F), std::fmax(p.y, 0.0F))};
 }
 
-ui_core::Vec2 own_place(Name name, ui_core::Vec2 screen, float bar_top) {
+Vec2 own_place(Name name, Vec2 screen, float bar_top) {
   switch (name) {
     case kBasic:
       return {kBasicInfo.x, kBasicInfo.y};
@@ -164,120 +322,210 @@ ui_core::Vec2 own_place(Name name, ui_core::Vec2 screen, float bar_top) {
       return {std::max(screen.x - MinimapWindow::kSize - 2.0F, 0.0F), 2.0F};
     case kBar:
       return {(screen.x - HotkeyBarWindow::kWidth) / 2.0F, bar_top};
+    case kFriends:
+      return {60.0F, 60.0F};
     case kStorage:
       return {320.0F, 80.0F};
     case kTrade:
+      return {300.0F, 100.0F};
+    case kChat:
     case kCount:
       break;
   }
-  return {300.0F, 100.0F};
+  return {};
 }
 
-using Placed = std::array<ui_core::Rect, kCount>;
-
-bool clear(Name name, const ui_core::Rect& r, const Placed& placed, std::uint8_t mask) {
-  for (std::uint8_t b = 0; b < name; ++b) {
-    if ((mask & (1U << b)) == 0) continue;
-    const auto other = static_cast<Name>(b);
-    if (covers(name, r, other, placed[b]) || covers(other, placed[b], name, r)) return false;
-  }
-  return true;
-}
-
-// The window's first place among those before it: its own, else the
-// nearest clear one in its direction (rows from the top, and in a row the
-// nearest to its own left edge), first clear of all it keeps clear of where
-// there is room, then of those it always keeps clear of.
-ui_core::Vec2 settle(Name name, ui_core::Vec2 screen, float bar_top, const Placed& placed) {
+// The places a window tries, nearest to its own first: its own, and those
+// beside the edges of the windows it keeps clear of (and of the screen),
+// along its direction.
+std::vector<Vec2> candidates(Name name, Vec2 own, Vec2 screen, const Placed& placed) {
   const Entry& e = kTable[name];
-  const ui_core::Vec2 own = on_screen(own_place(name, screen, bar_top), e.size, screen);
-  if (e.move == Move::Fixed) return own;
-  const std::uint8_t all = e.must | e.wants;
   std::vector<float> xs{own.x};
   std::vector<float> ys{own.y};
-  for (std::uint8_t b = 0; b < name; ++b) {
-    if ((all & (1U << b)) == 0) continue;
-    const auto& r = placed[b];
-    if (e.move != Move::Right && bottom(r) > own.y) ys.push_back(bottom(r));
-    if (e.move == Move::Right && right(r) > own.x) xs.push_back(right(r));
-    if (e.move == Move::DownOrLeft && r.x - e.size.x < own.x && r.x - e.size.x >= 0.0F) {
-      xs.push_back(r.x - e.size.x);
-    }
+  const bool across = e.move == Move::Right || e.move == Move::Any;
+  const bool down = e.move == Move::Down || e.move == Move::Any;
+  if (across) xs.push_back(screen.x - e.size.x);
+  if (e.move == Move::Any) {
+    xs.push_back(0.0F);
+    ys.push_back(0.0F);
+    ys.push_back(screen.y - e.size.y);
   }
-  std::ranges::sort(ys);
-  std::ranges::sort(xs, {}, [&](float x) { return std::fabs(x - own.x); });
-  for (const std::uint8_t mask : {all, e.must}) {
-    for (const float y : ys) {
-      for (const float x : xs) {
-        const auto p = on_screen({x, y}, e.size, screen);
-        if (clear(name, {p.x, p.y, e.size.x, e.size.y}, placed, mask)) return p;
+  for (const Keep& keep : e.keeps) {
+    if (!placed[keep.other]) continue;
+    const Rect& r = *placed[keep.other];
+    if (across) xs.push_back(right(r));
+    if (down) ys.push_back(bottom(r));
+    if (e.move == Move::Any) {
+      xs.push_back(r.x - e.size.x);
+      ys.push_back(r.y - e.size.y);
+      // Under each row the bar may show.
+      if (keep.other == kBar) {
+        for (float row = r.y + HotkeyBarWindow::kRowHeight; row < bottom(r);
+             row += HotkeyBarWindow::kRowHeight) {
+          ys.push_back(row);
+        }
       }
     }
   }
-  // Nothing is clear: as far down as the screen allows, where the fewest
-  // rows of the bar reach; the bar as far right as it allows, over the
-  // right end of the left column (the basic information window's buttons,
-  // its name and bars left clear) and the minimap.
-  if (e.move == Move::Right)
-    return on_screen({*std::ranges::max_element(xs), own.y}, e.size, screen);
-  return on_screen({own.x, ys.back()}, e.size, screen);
+  std::vector<Vec2> out;
+  out.reserve(xs.size() * ys.size());
+  for (const float y : ys) {
+    for (const float x : xs) {
+      if (e.move == Move::Down && y < own.y) continue;
+      if (e.move == Move::Right && x < own.x) continue;
+      const Vec2 p = on_screen({x, y}, e.size, screen);
+      if (std::ranges::find(out, p) == out.end()) out.push_back(p);
+    }
+  }
+  const auto distance = [&](Vec2 p) { return std::fabs(p.x - own.x) + std::fabs(p.y - own.y); };
+  std::ranges::stable_sort(out, [&](Vec2 a, Vec2 b) {
+    if (distance(a) != distance(b)) return distance(a) < distance(b);
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  });
+  return out;
 }
 
-// Where each window of the table stands, by name, when known.
-using Known = std::array<std::optional<ui_core::Vec2>, kCount>;
+struct Settled {
+  Vec2 at;
+  Cost cost{};
+};
 
-Known known(const Standing& standing) {
-  Known k{};
-  k[kBasic] = standing.basic_info;
-  k[kInventory] = standing.inventory;
-  k[kEquipment] = standing.equipment;
-  k[kBar] = standing.hotkey_bar;
-  return k;
+Rect rect_of(Name name, Vec2 p) { return {p.x, p.y, kTable[name].size.x, kTable[name].size.y}; }
+
+// The window's first place among those placed: the place that covers
+// least, rank by rank; of several, the nearest to its own.
+Settled settle(Name name, Vec2 screen, float bar_top, const Placed& placed) {
+  const Entry& e = kTable[name];
+  const Vec2 own = on_screen(own_place(name, screen, bar_top), e.size, screen);
+  if (e.move == Move::Fixed) return {own, cost_at(name, rect_of(name, own), placed)};
+  std::optional<Settled> best;
+  for (const Vec2 p : candidates(name, own, screen, placed)) {
+    const Cost cost = cost_at(name, rect_of(name, p), placed);
+    if (!best || cost < best->cost) best = Settled{p, cost};
+    if (best->cost == kNothingCovered) break;
+  }
+  return *best;
+}
+
+// Storage before the trade window stands: the place that leaves the two
+// together covering least, the trade window at its best place beside it.
+Vec2 storage_beside_trade(Vec2 screen, Placed placed) {
+  const Vec2 own = on_screen(own_place(kStorage, screen, 0.0F), kTable[kStorage].size, screen);
+  std::optional<Settled> best;
+  for (const Vec2 p : candidates(kStorage, own, screen, placed)) {
+    placed[kTrade].reset();
+    placed[kStorage] = rect_of(kStorage, p);
+    // The ranks before the title in view do not depend on the trade
+    // window: a place that covers more of them than the best pair so far
+    // cannot win.
+    const Cost alone = cost_at(kStorage, *placed[kStorage], placed);
+    if (best && std::lexicographical_compare(best->cost.begin(), best->cost.begin() + kTitleInView,
+                                             alone.begin(), alone.begin() + kTitleInView)) {
+      continue;
+    }
+    const Settled trade = settle(kTrade, screen, 0.0F, placed);
+    placed[kTrade] = rect_of(kTrade, trade.at);
+    const Cost both = cost_at(kStorage, *placed[kStorage], placed) + trade.cost;
+    if (!best || both < best->cost) best = Settled{p, both};
+    if (best->cost == kNothingCovered) break;
+  }
+  return best->at;
+}
+
+// Where the chat window stands, or first stands: its first size at its
+// own place; none while it is hidden.
+std::optional<Rect> chat_rect(Vec2 screen, const Standing& standing) {
+  const Rect r = standing.chat.value_or(ChatWindow::first_rect(screen));
+  if (r.width <= 0.0F || r.height <= 0.0F) return std::nullopt;
+  return r;
 }
 
 // The windows before `name` where they stand (kept on the screen, as the
-// toolkit will keep them), else at their own first places; then `name`
-// among them.
-ui_core::Vec2 first_place(Name name, ui_core::Vec2 screen, const Standing& standing,
-                          float bar_top = 0.0F) {
-  const Known at = known(standing);
+// toolkit will keep them), else at their own first places; those after it
+// that already stand; then `name` among them. Storage, where the trade
+// window does not stand yet, takes its place beside the trade window's
+// first one.
+Vec2 first_place(Name name, Vec2 screen, const Standing& standing, float bar_top = 0.0F) {
+  const std::array<std::optional<Vec2>, kCount> known = {
+      standing.basic_info, standing.inventory,  standing.equipment,
+      std::nullopt,        standing.hotkey_bar, std::nullopt,
+      std::nullopt,        standing.storage,    standing.trade};
   Placed placed{};
-  ui_core::Vec2 p{};
-  for (std::uint8_t n = 0; n <= name; ++n) {
-    const auto each = static_cast<Name>(n);
-    p = n < name && at[n] ? on_screen(*at[n], kTable[n].size, screen)
-                          : settle(each, screen, bar_top, placed);
-    placed[n] = {p.x, p.y, kTable[n].size.x, kTable[n].size.y};
+  placed[kChat] = chat_rect(screen, standing);
+  for (std::uint8_t n = 0; n < kCount; ++n) {
+    if (n != name && known[n]) {
+      placed[n] = rect_of(static_cast<Name>(n), on_screen(*known[n], kTable[n].size, screen));
+    }
   }
-  return p;
+  const auto place = [&](Name each) {
+    if (each == kStorage && !placed[kTrade]) return storage_beside_trade(screen, placed);
+    return settle(each, screen, bar_top, placed).at;
+  };
+  for (std::uint8_t n = 0; n < name; ++n) {
+    if (n == kChat || placed[n]) continue;
+    placed[n] = rect_of(static_cast<Name>(n), place(static_cast<Name>(n)));
+  }
+  return place(name);
 }
 
 // The left column does not depend on the screen while it is larger than
 // the column.
-constexpr ui_core::Vec2 kRoomy{4096.0F, 4096.0F};
+constexpr Vec2 kRoomy{4096.0F, 4096.0F};
 
 }  // namespace
 
 Standing standing(const ui_core::UiFrame& frame) {
-  return {frame.window_position(BasicInfoWindow::kId), frame.window_position(InventoryWindow::kId),
-          frame.window_position(EquipmentWindow::kId), frame.window_position(HotkeyBarWindow::kId)};
+  Standing s{frame.window_position(BasicInfoWindow::kId),
+             frame.window_position(InventoryWindow::kId),
+             frame.window_position(EquipmentWindow::kId),
+             frame.window_position(HotkeyBarWindow::kId),
+             frame.window_position(StorageWindow::kId),
+             frame.window_position(TradeWindow::kId),
+             std::nullopt};
+  if (const auto* chat = frame.cache.get<ChatWindowState>(ChatWindow::kId);
+      chat != nullptr && chat->initialized) {
+    s.chat = ChatWindow::rect_of(*chat).value_or(Rect{});
+  }
+  return s;
 }
 
-ui_core::Vec2 inventory(const Standing& standing) {
-  return first_place(kInventory, kRoomy, standing);
-}
-ui_core::Vec2 equipment(const Standing& standing) {
-  return first_place(kEquipment, kRoomy, standing);
-}
-ui_core::Vec2 minimap(ui_core::Vec2 screen) { return first_place(kMinimap, screen, {}); }
-ui_core::Vec2 hotkey_bar(ui_core::Vec2 screen, float top, const Standing& standing) {
+Vec2 inventory(const Standing& standing) { return first_place(kInventory, kRoomy, standing); }
+Vec2 equipment(const Standing& standing) { return first_place(kEquipment, kRoomy, standing); }
+Vec2 minimap(Vec2 screen) { return first_place(kMinimap, screen, {}); }
+Vec2 hotkey_bar(Vec2 screen, float top, const Standing& standing) {
   return first_place(kBar, screen, standing, top);
 }
-ui_core::Vec2 storage(ui_core::Vec2 screen, const Standing& standing) {
+Vec2 storage(Vec2 screen, const Standing& standing) {
   return first_place(kStorage, screen, standing);
 }
-ui_core::Vec2 trade(ui_core::Vec2 screen, const Standing& standing) {
-  return first_place(kTrade, screen, standing);
+Vec2 trade(Vec2 screen, const Standing& standing) { return first_place(kTrade, screen, standing); }
+Vec2 friends(Vec2 screen, const Standing& standing) {
+  return first_place(kFriends, screen, standing);
+}
+
+Vec2 inventory(const ui_core::UiFrame& frame) {
+  if (const auto at = frame.window_position(InventoryWindow::kId)) return *at;
+  return inventory(standing(frame));
+}
+Vec2 equipment(const ui_core::UiFrame& frame) {
+  if (const auto at = frame.window_position(EquipmentWindow::kId)) return *at;
+  return equipment(standing(frame));
+}
+Vec2 hotkey_bar(const ui_core::UiFrame& frame, float top) {
+  if (const auto at = frame.window_position(HotkeyBarWindow::kId)) return *at;
+  return hotkey_bar(frame.ctx.screen_size, top, standing(frame));
+}
+Vec2 storage(const ui_core::UiFrame& frame) {
+  if (const auto at = frame.window_position(StorageWindow::kId)) return *at;
+  return storage(frame.ctx.screen_size, standing(frame));
+}
+Vec2 trade(const ui_core::UiFrame& frame) {
+  if (const auto at = frame.window_position(TradeWindow::kId)) return *at;
+  return trade(frame.ctx.screen_size, standing(frame));
+}
+Vec2 friends(const ui_core::UiFrame& frame) {
+  if (const auto at = frame.window_position(PartyFriendsWindow::kId)) return *at;
+  return friends(frame.ctx.screen_size, standing(frame));
 }
 
 }  // namespace kelvanor::ui_component::game::first_places

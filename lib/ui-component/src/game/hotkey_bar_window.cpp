@@ -180,8 +180,7 @@ std::vector<events::GameEvent> HotkeyBarWindow::build(
 
   const float height = kRowHeight * static_cast<float>(rows);
   frame.ensure_in_z_order_with(kId, ui_core::WindowOrder::Above);
-  const auto place =
-      first_places::hotkey_bar(ctx.screen_size, default_y, first_places::standing(frame));
+  const auto place = first_places::hotkey_bar(frame, default_y);
   const auto rect = frame.window_at(kId, kWidth, height, height, place.x, place.y);
   const float x = rect.x;
   const float y = rect.y;

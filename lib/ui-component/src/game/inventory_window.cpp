@@ -157,7 +157,7 @@ std::vector<GameEvent> InventoryWindow::build(ui_core::UiFrame& frame, const Win
   const float width = tw + 12.0F + grid_w + 13.0F + 12.0F;
   const float body_h = grid_h + 8.0F;
   const float height = collapsed ? kTitleBarHeight : grid_h + 44.0F;
-  const auto first = first_places::inventory(first_places::standing(frame));
+  const auto first = first_places::inventory(frame);
   const ui_core::Rect rect =
       frame.window_at(inventory_id::kWindow, width, height, kTitleBarHeight, first.x, first.y);
   frame.interact(inventory_id::kWindow, rect);

@@ -2,6 +2,7 @@
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/friends.hpp>
 #include <kelvanor/game/party.hpp>
+#include <kelvanor/ui_component/game/first_places.hpp>
 #include <kelvanor/ui_component/game/party_friends_window.hpp>
 #include <kelvanor/ui_component/helper/radio_mark.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
@@ -54,8 +55,8 @@ constexpr std::array<std::string_view, 16> kPartyFriendsWindowPaths = {
 };
 #undef KELVANOR_BASIC_INTERFACE
 
-constexpr float kPartyWidth = 240.0F;
-constexpr float kPartyHeight = 178.0F;
+constexpr float kPartyWidth = PartyFriendsWindow::kSize.x;
+constexpr float kPartyHeight = PartyFriendsWindow::kSize.y;
 constexpr float kPartyTitleHeight = 17.0F;
 constexpr float kPartyListTop = 17.0F;
 constexpr float kPartyListHeight = 120.0F;
@@ -101,8 +102,9 @@ constexpr std::uint8_t kPromptAddFriend = 3;
 // while hovered. Whether it was clicked.
 bool party_bar_button(ui_core::UiFrame& frame, float x, float y, int slot, ui_core::WidgetId id,
                       std::string_view caption, std::string_view face, std::string_view tooltip) {
-  const ui_core::Rect rect{x + 3 + kPartyButtonWidth * static_cast<float>(slot), y + 137,
-                           kPartyButtonWidth, kPartyButtonHeight};
+  const ui_core::Rect rect{x + 3 + kPartyButtonWidth * static_cast<float>(slot),
+                           y + PartyFriendsWindow::kButtonBarTop, kPartyButtonWidth,
+                           kPartyButtonHeight};
   const auto hit = frame.button(id, rect, face, face, face, caption);
   if (hit.hovered) {
     frame.pointer_on_control = true;
@@ -158,8 +160,9 @@ std::vector<GameEvent> PartyFriendsWindow::build(ui_core::UiFrame& frame, const 
   std::vector<GameEvent> out;
   if (!open) return out;
   const chrome::TexturesFlagScope look(frame, has_textures);
+  const auto first = first_places::friends(frame);
   const ui_core::Rect rect =
-      frame.window_at(kId, kPartyWidth, kPartyHeight, kPartyTitleHeight, 60, 60);
+      frame.window_at(kId, kPartyWidth, kPartyHeight, kPartyTitleHeight, first.x, first.y);
   frame.interact(kId, rect);
   const float x = rect.x;
   const float y = rect.y;
@@ -215,7 +218,8 @@ void PartyFriendsWindow::build_friends(ui_core::UiFrame& frame, const WindowData
     frame.text(x + 22, top + 12, entry.name, entry.online ? kPartyFriendOnline : kPartyGrey);
   }
 
-  chrome::draw_footer(frame, x, y + 137, kPartyWidth, 20, has_textures);
+  chrome::draw_footer(frame, x, y + PartyFriendsWindow::kButtonBarTop, kPartyWidth, 20,
+                      has_textures);
   // The selected friend, while the list still holds that row.
   const auto* chosen = selected && *selected < friends.size() ? &friends[*selected] : nullptr;
   // The buttons are built in slot order, so are their events.
@@ -267,7 +271,8 @@ void PartyFriendsWindow::build_party(ui_core::UiFrame& frame, const WindowData& 
     }
   }
 
-  chrome::draw_footer(frame, x, y + 137, kPartyWidth, 20, has_textures);
+  chrome::draw_footer(frame, x, y + PartyFriendsWindow::kButtonBarTop, kPartyWidth, 20,
+                      has_textures);
   if (!has_members) {
     if (party_bar_button(frame, x, y, 0, kPartyNewButton, "New", kPartyAddFace, "Criar grupo")) {
       out.push_back(party_prompt(kPromptCreateParty));

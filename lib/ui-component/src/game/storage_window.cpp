@@ -200,7 +200,7 @@ Layout place(ui_core::UiFrame& frame, const StorageWindow& window) {
   Layout l;
   l.list_h = static_cast<float>(window.rows) * kStorageRow;
   l.height = l.list_h + 44.0F;
-  const auto first = first_places::storage(frame.ctx.screen_size, first_places::standing(frame));
+  const auto first = first_places::storage(frame);
   const ui_core::Rect rect = frame.window_at(storage_id::kWindow, kStorageWidth, l.height,
                                              kTitleBarHeight, first.x, first.y);
   frame.interact(storage_id::kWindow, rect);

@@ -259,7 +259,7 @@ std::vector<GameEvent> TradeWindow::build(ui_core::UiFrame& frame, const WindowD
     const std::array<ui_core::WidgetId, 1> modal = {trade_window::kAmountPrompt + 3};
     frame.set_modal(modal);
   }
-  const auto first = first_places::trade(frame.ctx.screen_size, first_places::standing(frame));
+  const auto first = first_places::trade(frame);
   const ui_core::Rect rect =
       frame.window_at(kId, kTradeWidth, kTradeHeight, kTradeTitleHeight, first.x, first.y);
   frame.interact(kId, rect);

@@ -152,6 +152,28 @@ class ChatWindow final : public InGameWindow {
   // 5 when there is none.
   [[nodiscard]] static std::size_t get_size_index(const ui_core::StateCache& cache);
 
+  // ---- where it stands
+
+  // The height of its input row, under the log.
+  static constexpr float kRowHeight = 22.0F;
+  // Where the window first stands on a screen of `screen` with the size
+  // step `size_index`: 550 wide, its bottom edge 4 above the screen's and
+  // its left edge 4 right of it.
+  [[nodiscard]] static ui_core::Rect first_rect(ui_core::Vec2 screen,
+                                                std::size_t size_index = kDefaultSizeIndex);
+  // Where the window with `state` stands: none while it is hidden or not
+  // yet built.
+  [[nodiscard]] static std::optional<ui_core::Rect> rect_of(const ChatWindowState& state);
+  // Its scroll arrows (while it shows its log: taller than the input row)
+  // and its channel and size buttons, in the window's rectangle `window`.
+  struct Controls {
+    std::optional<ui_core::Rect> scroll_up;
+    std::optional<ui_core::Rect> scroll_down;
+    ui_core::Rect channel_button;
+    ui_core::Rect size_button;
+  };
+  [[nodiscard]] static Controls controls(const ui_core::Rect& window);
+
   ui_core::TextInput input = text_field(100);        // the message field (301)
   ui_core::TextInput whisper_name = text_field(24);  // the addressee field (317)
   bool history_browsing = false;

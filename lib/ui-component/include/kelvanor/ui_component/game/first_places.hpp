@@ -1,27 +1,30 @@
-// Where the windows of the game screen's top half stand until the player
-// moves them (their first places), for the windows whose own places could
-// lie over one another: the basic information window in the top-left
-// corner, the inventory and the equipment window under it, the minimap in
-// the top-right corner, the hotkey bar at the middle of the top edge, and
+// Where the windows of the game screen stand until the player moves them
+// (their first places), for the windows whose own places could lie over
+// one another: the basic information window in the top-left corner, the
+// inventory and the equipment window under it, the minimap in the
+// top-right corner, the hotkey bar at the middle of the top edge, the chat
+// window in the bottom-left corner, the party and friends window, and
 // storage and the trade window right of the left column.
 //
 // One rule places them all, in that order: each keeps its own place unless
-// it would cover a window placed before it that it keeps clear of, or stand
-// under one (the title bar and buttons of a window that may go under
-// another; the whole of a window that may not), where that window stands
-// (`Standing`: its place once placed, or a saved one; else its own first
-// place, as on a fresh screen); then it takes the nearest
-// clear place in its own direction: the left column downwards, storage and
-// the trade window downwards or leftwards, the hotkey bar rightwards along
-// the top edge. The minimap never moves. Where the screen leaves no place
-// clear of all, storage and the trade window keep clear at least of the bar
-// and the minimap, which always stand above them (a click raises a window
-// of the left column over them), and the bar keeps clear of the left
-// column and lies over the minimap's left part. That needs a
-// screen of 781 x 491, the inventory beside the trade window under the bar
-// at its tallest; on a narrower one the trade window lies over the left
-// column's right part, and narrower than 589 the bar stands at the top
-// edge's right end, over the basic information window's buttons.
+// it would cover a part that must stay in view (a title bar with its boxes,
+// tabs, buttons, scroll arrows) of a window placed before it that it keeps
+// clear of, or stand with such a part of its own under one, where that
+// window stands (`Standing`: its place once placed, or a saved one; else
+// its own first place, as on a fresh screen); then it takes, of the places
+// beside the edges of those windows and of the screen, the one that covers
+// least, rank by rank, and of those the nearest to its own: the left
+// column downwards, the hotkey bar rightwards along the top edge, the
+// others in every direction. The minimap and the chat window never move.
+// The ranks, first to last: the minimap and the bar's first row (no click
+// raises a window over them), the basic information window, the rest of
+// the left column, for storage and the trade window the other's title bar
+// not wholly covered, the chat window's arrows and buttons, storage and
+// the trade window wholly apart, the bar at its four rows, and the chat
+// window (raised by a click) over the window's own parts. Storage takes the
+// place that leaves the two of them covering least, the trade window at
+// its best place beside it, unless the trade window already stands; the
+// trade window then keeps clear of where storage stands.
 //
 // Threads: any. Failure: none.
 #pragma once
@@ -46,7 +49,7 @@ inline constexpr float kInventoryFirstHeight = 2.0F * 32.0F + 44.0F;
 // and id stand, from its left edge.
 inline constexpr float kTradeTitleText = 360.0F;
 
-// Where the windows placed before another already stand: a place kept
+// Where the windows another keeps clear of already stand: a place kept
 // from another screen (a saved layout) or moved by the player. A window
 // left out is taken at its own first place. The minimap always stands at
 // its first place.
@@ -55,6 +58,10 @@ struct Standing {
   std::optional<ui_core::Vec2> inventory;
   std::optional<ui_core::Vec2> equipment;
   std::optional<ui_core::Vec2> hotkey_bar;
+  std::optional<ui_core::Vec2> storage;
+  std::optional<ui_core::Vec2> trade;
+  // The chat window's rectangle; an empty one while it is hidden.
+  std::optional<ui_core::Rect> chat;
 };
 // Those of the frame's windows (`UiFrame::window_position`).
 [[nodiscard]] Standing standing(const ui_core::UiFrame& frame);
@@ -73,12 +80,23 @@ struct Standing {
 // room.
 [[nodiscard]] ui_core::Vec2 hotkey_bar(ui_core::Vec2 screen, float top,
                                        const Standing& standing = {});
-// Storage's top-left: (320, 80), or under the hotkey bar at its tallest, or
-// left of the minimap, where either would cover its title bar or footer.
+// Storage's top-left: (320, 80), or the place nearest to it that covers
+// least, beside the trade window's first place unless that window stands.
 [[nodiscard]] ui_core::Vec2 storage(ui_core::Vec2 screen, const Standing& standing = {});
-// The trade window's top-left: (300, 100) as far as the screen allows, or
-// under the hotkey bar at its tallest, or left of the minimap, where either
-// would cover its title's text or its buttons.
+// The trade window's top-left: (300, 100), or the place nearest to it that
+// covers least, storage where it stands or first stands.
 [[nodiscard]] ui_core::Vec2 trade(ui_core::Vec2 screen, const Standing& standing = {});
+// The party and friends window's top-left: (60, 60), or the place nearest
+// to it that covers least.
+[[nodiscard]] ui_core::Vec2 friends(ui_core::Vec2 screen, const Standing& standing = {});
+// The same for the frame's windows: where the window already stands (placed
+// or saved), else its first place among the frame's windows. Only a window
+// not placed yet is worked out, so a frame of placed windows does no work.
+[[nodiscard]] ui_core::Vec2 inventory(const ui_core::UiFrame& frame);
+[[nodiscard]] ui_core::Vec2 equipment(const ui_core::UiFrame& frame);
+[[nodiscard]] ui_core::Vec2 hotkey_bar(const ui_core::UiFrame& frame, float top);
+[[nodiscard]] ui_core::Vec2 storage(const ui_core::UiFrame& frame);
+[[nodiscard]] ui_core::Vec2 trade(const ui_core::UiFrame& frame);
+[[nodiscard]] ui_core::Vec2 friends(const ui_core::UiFrame& frame);
 
 }  // namespace kelvanor::ui_component::game::first_places

@@ -35,13 +35,16 @@ namespace party_friends_window {
 class PartyFriendsWindow final : public InGameWindow {
  public:
   static constexpr ui_core::WidgetId kId = 2000;
+  static constexpr ui_core::Vec2 kSize{240.0F, 178.0F};
+  // The top of its button bar; its tabs below it, to its bottom edge.
+  static constexpr float kButtonBarTop = 137.0F;
 
   [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
   static constexpr bool kTextureSizeStep = false;
 
   [[nodiscard]] bool has_grf_textures() const override { return has_textures; }
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
-  [[nodiscard]] ui_core::Vec2 window_size() const override { return {240.0F, 178.0F}; }
+  [[nodiscard]] ui_core::Vec2 window_size() const override { return kSize; }
   // Closed: nothing. Open: the window, and the intents of its buttons.
   [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(
       ui_core::UiFrame& frame, const WindowData& data) override;
