@@ -667,6 +667,10 @@ bool settle(App& app, Stage stage, const Named& named) {
   return true;
 }
 
+void end_stage(App& app, Stage stage) {
+  std::erase_if(records_of(app), [stage](const ServerWait& w) { return w.stage == stage; });
+}
+
 void leave_map(App& app) {
   std::erase_if(records_of(app), [](const ServerWait& w) {
     const auto lifetime = info(w.stage).lifetime;

@@ -168,6 +168,10 @@ void ignore(App& app, AnswerKind answer,
 // names nothing `named` contradicts, if any, and reports nothing, for the
 // news acts either way. Returns whether it ended one.
 bool settle(App& app, Stage stage, const Named& named);
+// Nothing of `stage` can be answered as it was asked any more (a trade
+// opened: no other trade request of the player's can open one): none of
+// its records is awaited. Reports nothing.
+void end_stage(App& app, Stage stage);
 // The player left the map: what is awaited only while the player stays on
 // it is no longer.
 void leave_map(App& app);
