@@ -229,7 +229,7 @@ void App::respond_exchange_request(bool accept) {
   auto& confirms = game.game_state.confirms;
   confirms.trade_request_pending = false;
   // Accepted, the server's word opens the trade with the one who asked, in
-  // place of any request of the player's own.
+  // place of any request of the player's own to them.
   constexpr std::uint8_t kAccept = 3;
   constexpr std::uint8_t kRefuse = 4;
   events::waits::reply(
