@@ -1939,8 +1939,9 @@ TEST(ServerWaits, AWaitAskedByAScreenOrWindowEndsWhenItCloses) {
 // for several); what the player asks for before the new zone accepts the
 // entry (a chat line too) is held back with the line the player knows, what
 // the client sends by itself goes nowhere unsaid, and what that zone asks
-// meanwhile (another player's trade question, an NPC's page) is answered
-// to it; once the entry is accepted requests go out again.
+// meanwhile (another player's trade question, an NPC's page, a marriage
+// proposal, the card's item, its progress bar, its storage password) is
+// answered to it; once the entry is accepted requests go out again.
 TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   const auto moved = [](EventApp& t) {
     t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
@@ -1994,19 +1995,26 @@ TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   ASSERT_TRUE(t.app->game.game_state.character.trade.active);
   EXPECT_EQ(t.app->game.game_state.character.trade.partner_name, "Bia");
   // So do the answer to its marriage proposal, the choice of the item a
-  // card goes into and the end of its progress bar.
+  // card goes into, the end of its progress bar and the password its
+  // storage asks for, whose answer is awaited.
   t.push(ev::MarriageProposed{"Bob", 66, 77});
   t.push(ev::ProgressStarted{0, 1});
   t.drain();
   t.act(ev::AnswerMarriageProposal{0, 0, true});
   t.act(ev::InsertCard{9, 3});
   t.app->continue_attack(1.5F);
+  t.push(ev::StoragePasswordRequested{1});
+  t.drain();
+  t.act(ev::SubmitStoragePassword{"abcd", "", 0});
+  const auto version = t.app->network.packet_version;
   EXPECT_EQ(
       t.sent_requests(),
       (std::vector<Bytes>{sender::build_marry_reply_packet(66, 77, 1),
                           sender::build_card_composition_packet(9, 3),
-                          sender::build_progress_done_packet(t.app->network.packet_version)}));
+                          sender::build_progress_done_packet(version),
+                          sender::build_ack_store_password_packet(false, "abcd", "", version)}));
   EXPECT_FALSE(t.app->game.game_state.confirms.marriage.pending);
+  EXPECT_TRUE(testing::awaited_record(*t.app, ServerWait::Stage::StoragePassword));
   EXPECT_EQ(
       std::ranges::count_if(t.app->world.windows.chat.lines,
                             [](const auto& l) { return l.text == events::waits::kStillAwaited; }),

@@ -119,6 +119,10 @@ struct StageInfo {
   Refusal refusal = Refusal::kTold;
   // The screen or window that asked, when its closing ends the wait too.
   std::optional<Asker> asker = std::nullopt;
+  // Whom the request is for around a move to another zone server: the
+  // player's own asking, held back, or the player's answer to what the
+  // zone asked (its storage password question), which goes out to it.
+  Origin origin = Origin::kPlayer;
 };
 
 constexpr std::string_view kZoneServer = "zone server";
@@ -239,7 +243,8 @@ constexpr StageInfo kStages[] = {
     {Stage::MailSending, kOnce, kDeadline, "mail", kZoneServer, kMailSending},
     {Stage::MailDeletion, kOnce, kDeadline, "mail deletion", kZoneServer, kMailDeletion},
     {Stage::MailReturn, kOnce, kDeadline, "mail return", kZoneServer, kMailReturn},
-    {Stage::StoragePassword, kOnce, kDeadline, "storage password", kZoneServer, kStoragePassword},
+    {Stage::StoragePassword, kOnce, kDeadline, "storage password", kZoneServer, kStoragePassword,
+     Refusal::kTold, std::nullopt, Origin::kAnswer},
     {Stage::AccountName, kOnce, kDeadline, "account name", kZoneServer, kAccountName},
     {Stage::NpcPurchase, kOnce, kDeadline, "purchase", kZoneServer, kNpcPurchase},
     {Stage::NpcSale, kOnce, kDeadline, "sale", kZoneServer, kNpcSale},
@@ -541,7 +546,7 @@ bool request(App& app, RequestBytes bytes, Named named, Kept kept) {
   const auto name = name_of(app, bytes);
   const auto* row = awaited_row(app, bytes, name);
   if (row == nullptr || !may_ask(app, row->stage)) return false;
-  if (!transmit(app, std::move(bytes), {name, Origin::kPlayer, row->request, row->refusal})) {
+  if (!transmit(app, std::move(bytes), {name, row->origin, row->request, row->refusal})) {
     return false;
   }
   write(app, row->stage, std::move(named), std::move(kept));

@@ -92,8 +92,9 @@ using RequestBytes = std::vector<std::uint8_t>;
 // it back (unless the row's refusal is quiet), and what is awaited keeps
 // its deadline. Bytes a builder refused (none) are not sent and await
 // nothing. After a move to another zone server nothing of the game goes
-// out until the zone has accepted the entry: the player is told the same
-// (the way out of the game does not ask that zone: connection.cpp).
+// out until the zone has accepted the entry, but for a row's answer to
+// what that zone asked (the storage password): the player is told the
+// same (the way out of the game does not ask that zone: connection.cpp).
 bool request(App& app, RequestBytes bytes, Named named = {}, Kept kept = {});
 // The player answers another player's question with `bytes` (accepting or
 // refusing a trade or a friend request): sent whatever else is awaited,
