@@ -1324,8 +1324,8 @@ TEST(ServerWaits, WhatAnotherPlayerAnswersNeverHoldsARequestBack) {
 std::vector<std::string> trade_requests_awaited(const App& app) {
   std::vector<std::string> names;
   for (const auto& wait : app.game.game_state.session.waits.awaited()) {
-    if (wait.stage == ServerWait::Stage::TradeRequest)
-      names.push_back(wait.named.name.value_or(""));
+    if (wait.stage != ServerWait::Stage::TradeRequest) continue;
+    names.push_back(wait.named.name.value_or(""));
   }
   return names;
 }
