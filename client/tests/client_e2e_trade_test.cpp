@@ -5,14 +5,18 @@
 // offers a stack in the trade window, locks and cancels it, buys from an
 // NPC's shop, uses the storage with its password, the cart and the cart
 // change, inserts a card, sets up its own shop from the cart, closes it,
-// and buys from another player's shop.
+// and buys from another player's shop. Where a unit carries one id, a
+// player asked to trade who accepts with the answer naming the character
+// is named by the trade window.
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
+#include <kelvanor/packets/messages/name.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
 #include <kelvanor/packets/messages/status.hpp>
 #include <kelvanor/packets/messages/storage_cart.hpp>
 #include <kelvanor/packets/messages/trade_vending.hpp>
 
+#include "support/cursor_sprite.hpp"
 #include "support/enter_map.hpp"
 #include "support/looks_on_screen.hpp"
 #include "support/player_session.hpp"
@@ -23,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -35,11 +40,15 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::Capture;
 using test_support::Rgba;
+using testing::CursorShape;
 using testing::is_panel;
 using testing::kQuestionX;
 using testing::kQuestionY;
+using testing::PixelBox;
+using testing::ReceivedRequest;
 using testing::rgb;
 using testing::RunningClient;
+using testing::SessionServers;
 using testing::text_of;
 
 constexpr int kW = RunningClient::kWidth;
@@ -516,6 +525,115 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   EXPECT_EQ(servers.zone.count("PacketCzConcludeExchangeItem"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzCancelExchangeItem"), 1U);
   EXPECT_EQ(servers.zone.count("PacketCzReqItemcomposition"), 1U);
+  testing::expect_clean_session(client, login);
+}
+
+// At packet version 20111102 a unit carries one id, its account: the
+// player asks Bia, known by her account alone, to trade from her menu
+// ("Deal"), and the trade window's title names her both when she accepts
+// with the plain answer, which names nobody, and with the longer one,
+// which names her character, a number the client cannot place.
+TEST(TradeEndToEnd, WhereAUnitCarriesOneIdTheOneAskedIsNamedByTheLongerAnswer) {
+  constexpr std::uint32_t kBiaAccount = 2000777;
+  constexpr std::uint32_t kBiaCharacter = 150777;
+  constexpr std::uint16_t kSwordsman = 1;
+  constexpr std::array<std::uint8_t, 3> kBiaColour{0, 90, 255};
+  auto script = testing::two_character_script();
+  script.packetver = 20111102;
+  auto files = testing::session_files();
+  testing::add_player_look(files, kSwordsman, true, kBiaColour, 20, 40);
+  RunningClient client(script, files);
+  const auto ver = script.packetver;
+  client.servers.answer_zone("PacketCzReqname", [ver](const ReceivedRequest& r) {
+    SessionServers::Answers out;
+    if (const auto asked = packets::PacketCzReqname::from(r.bytes, ver);
+        asked && asked->aid == kBiaAccount) {
+      out.push_back(testing::unit_name(kBiaAccount, U"Bia", ver));
+    }
+    return out;
+  });
+  ASSERT_TRUE(client.start());
+  auto& zone = client.servers.zone;
+  const auto login = testing::bruno_login();
+  ASSERT_TRUE(testing::enter_map(client, login));
+  constexpr int kGroundX = 230;
+  constexpr int kGroundY = 235;
+  ASSERT_TRUE(client.point_at(kGroundX, kGroundY,
+                              testing::cursor_shows(CursorShape::Normal, kGroundX, kGroundY),
+                              "the normal cursor over the ground"));
+  const auto bia = testing::show_unit(
+      client, {.id = kBiaAccount, .job = kSwordsman, .at = {5, 2, 0}}, kBiaColour);
+  ASSERT_TRUE(bia);
+  // Her name, asked for once the pointer rests on her, stands under her.
+  const int bx = bia->centre_x();
+  const int by = bia->centre_y();
+  ASSERT_TRUE(client.point_at(bx, by, testing::cursor_shows(CursorShape::Normal, bx, by),
+                              "the normal cursor over Bia"));
+  ASSERT_TRUE(zone.wait_for("PacketCzReqname", RunningClient::kDeadline));
+  const PixelBox under{bia->left - 40, bia->bottom + 1, bia->right + 40, bia->bottom + 40};
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) {
+        return testing::pixels_where(
+                   c, [](Rgba p) { return test_support::colors_close(p, rgb(255, 255, 255), 30); },
+                   under) > 5;
+      },
+      "Bia's name under her"));
+
+  // The trade window, as low as the screen keeps it, and its title bar.
+  const PixelBox title{kW - 500, kH - 355, kW - 1, kH - 355 + 15};
+  const Rgba trade_body = rgb(250, 251, 255);
+  const auto trade_shown = [&](const Capture& c) {
+    return test_support::colors_close(c.at(kW - 100, kH - 255), trade_body, 8);
+  };
+  std::size_t deals = 0;
+  const auto accepted_after_deal =
+      [&](const testing::MessageBytes& answer) -> ::testing::AssertionResult {
+    if (auto chosen = testing::choose_in_player_menu(client, *bia, testing::PlayerMenuRow::kDeal);
+        !chosen) {
+      return chosen;
+    }
+    if (!zone.wait_for("PacketCzReqExchangeItem", RunningClient::kDeadline, ++deals)) {
+      return ::testing::AssertionFailure() << "no trade request";
+    }
+    const auto asked =
+        packets::PacketCzReqExchangeItem::from(zone.last("PacketCzReqExchangeItem")->bytes);
+    if (!asked || asked->aid != kBiaAccount) {
+      return ::testing::AssertionFailure() << "the trade request is not for Bia's account";
+    }
+    if (auto rested = client.point_at(
+            kGroundX, kGroundY, testing::cursor_shows(CursorShape::Normal, kGroundX, kGroundY),
+            "the normal cursor over the ground");
+        !rested) {
+      return rested;
+    }
+    zone.push(answer);
+    return client.wait_for_screen(trade_shown, "the trade window");
+  };
+  const auto cancelled = [&] {
+    zone.push(test_support::wire(packets::PacketZcCancelExchangeItem{}, ver));
+    return client.wait_for_screen([&](const Capture& c) { return !trade_shown(c); },
+                                  "the trade window closed");
+  };
+
+  packets::PacketZcAckExchangeItem plain;
+  plain.result = 3;
+  ASSERT_TRUE(accepted_after_deal(test_support::wire(plain, ver)));
+  const Capture named = client.last;
+  ASSERT_TRUE(cancelled());
+  ASSERT_GT(testing::pixels_changed(named, client.last, title), 100) << "no title drawn";
+  // The longer answer carries her level too: 0, as the plain one gives.
+  packets::PacketZcAckExchangeItem2 longer;
+  longer.result = 3;
+  longer.gid = kBiaCharacter;
+  longer.level = 0;
+  ASSERT_TRUE(accepted_after_deal(test_support::wire(longer, ver)));
+  ASSERT_TRUE(client.wait_for_screen(
+      [&](const Capture& c) { return testing::pixels_changed(named, c, title) == 0; },
+      "the trade window naming Bia"));
+  ASSERT_TRUE(cancelled());
+  EXPECT_EQ(zone.count("PacketCzReqExchangeItem"), 2U);
+  const auto log = client.program->log();
+  EXPECT_EQ(log.find("answers nothing the client awaits"), std::string::npos) << log;
   testing::expect_clean_session(client, login);
 }
 

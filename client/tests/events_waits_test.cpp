@@ -1320,79 +1320,157 @@ TEST(ServerWaits, WhatAnotherPlayerAnswersNeverHoldsARequestBack) {
   }
 }
 
-// Cases: the player asks Alda, then Beto, to trade; the zone names their
-// units by character or by account alone, and one of them answers with the
-// form that names the character or with the plain one (or Beto is busy
-// first). The trade opens with whom the answer names: the request naming
-// that character, else the name the client knows for that character, or
-// nobody; the plain answer is for the last person asked.
+// The names of the trade requests still awaited, oldest first.
+std::vector<std::string> trade_requests_awaited(const App& app) {
+  std::vector<std::string> names;
+  for (const auto& wait : app.game.game_state.session.waits.awaited()) {
+    if (wait.stage != ServerWait::Stage::TradeRequest) continue;
+    names.push_back(wait.named.name.value_or(""));
+  }
+  return names;
+}
+
+// Cases: the player asks Alda, then Beto (or Alda alone), to trade; the
+// zone names their units by character or by account alone (a unit of an
+// older version carries one id), and one of them answers with the form
+// that names the character or with the plain one (or Beto is busy first).
+// The answer takes the request naming that character, else the one the
+// client would have taken for the plain answer: the one asked, or the last
+// one asked. An opening trade names that person and ends every other trade
+// request; any other answer ends the one it took.
 TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
   struct Case {
     const char* name;
     KnownBy known_by;
+    std::vector<std::uint32_t> asked;
     std::vector<ev::TradeRequestAnswered> answers;
     const char* partner;  // none: no trade opens
     std::uint32_t partner_id;
+    std::vector<std::string> still_awaited;
   };
   const auto accepted = [](std::uint32_t character) {
     return ev::TradeRequestAnswered{3, character, 20};
   };
+  const auto refused = [](std::uint32_t character) {
+    return ev::TradeRequestAnswered{4, character, 0};
+  };
   const auto busy = ev::TradeRequestAnswered{5, 0, 0};
+  const std::vector<std::uint32_t> both{kAldaAccount, kBetoAccount};
+  const std::vector<std::uint32_t> alda{kAldaAccount};
   const Case cases[] = {
       {"Beto accepts, named",
        KnownBy::kCharacter,
+       both,
        {accepted(kBetoCharacter)},
        "Beto",
-       kBetoAccount},
+       kBetoAccount,
+       {}},
       {"Alda accepts, named",
        KnownBy::kCharacter,
+       both,
        {accepted(kAldaCharacter)},
        "Alda",
-       kAldaAccount},
+       kAldaAccount,
+       {}},
       {"an acceptance with the plain answer",
        KnownBy::kCharacter,
+       both,
        {accepted(0)},
        "Beto",
-       kBetoAccount},
+       kBetoAccount,
+       {}},
       {"Beto busy, then Alda accepts with the plain answer",
        KnownBy::kCharacter,
+       both,
        {busy, accepted(0)},
        "Alda",
-       kAldaAccount},
+       kAldaAccount,
+       {}},
       {"Beto busy, then Alda accepts, named",
        KnownBy::kCharacter,
+       both,
        {busy, accepted(kAldaCharacter)},
        "Alda",
-       kAldaAccount},
-      {"a character nobody was asked of accepts", KnownBy::kCharacter, {accepted(150999)}, "", 0},
-      {"Alda accepts, named, her unit known by its account",
+       kAldaAccount,
+       {}},
+      {"a character nobody was asked of accepts",
+       KnownBy::kCharacter,
+       both,
+       {accepted(150999)},
+       "Beto",
+       kBetoAccount,
+       {}},
+      {"Alda refuses, named",
+       KnownBy::kCharacter,
+       both,
+       {refused(kAldaCharacter)},
+       nullptr,
+       0,
+       {"Beto"}},
+      {"Beto refuses, named",
+       KnownBy::kCharacter,
+       both,
+       {refused(kBetoCharacter)},
+       nullptr,
+       0,
+       {"Alda"}},
+      {"a character nobody was asked of refuses",
+       KnownBy::kCharacter,
+       both,
+       {refused(150999)},
+       nullptr,
+       0,
+       {"Alda"}},
+      {"Alda alone asked, her unit known by its account, accepts, named",
        KnownBy::kAccount,
+       alda,
        {accepted(kAldaCharacter)},
-       "",
-       0},
-      {"Beto accepts, named, his unit known by its account",
+       "Alda",
+       kAldaAccount,
+       {}},
+      {"Alda accepts, named, the units known by their accounts",
        KnownBy::kAccount,
+       both,
+       {accepted(kAldaCharacter)},
+       "Beto",
+       kBetoAccount,
+       {}},
+      {"Beto accepts, named, the units known by their accounts",
+       KnownBy::kAccount,
+       both,
        {accepted(kBetoCharacter)},
-       "",
-       0},
+       "Beto",
+       kBetoAccount,
+       {}},
+      {"Alda refuses, named, the units known by their accounts",
+       KnownBy::kAccount,
+       both,
+       {refused(kAldaCharacter)},
+       nullptr,
+       0,
+       {"Alda"}},
       {"the plain answer, the units known by their accounts",
        KnownBy::kAccount,
+       both,
        {accepted(0)},
        "Beto",
-       kBetoAccount},
+       kBetoAccount,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EventApp t;
     in_game(*t.app);
     alda_and_beto_in_view(t, c.known_by);
-    t.act(ev::RequestTrade{kAldaAccount});
-    t.act(ev::RequestTrade{kBetoAccount});
-    EXPECT_EQ(t.sent_requests(),
-              (std::vector<Bytes>{sender::build_req_exchange_item_packet(kAldaAccount),
-                                  sender::build_req_exchange_item_packet(kBetoAccount)}));
+    std::vector<Bytes> requests;
+    for (const auto account : c.asked) {
+      t.act(ev::RequestTrade{account});
+      requests.push_back(sender::build_req_exchange_item_packet(account));
+    }
+    EXPECT_EQ(t.sent_requests(), requests);
     for (const auto& answer : c.answers) t.push(answer);
     t.drain();
+    EXPECT_EQ(trade_requests_awaited(*t.app), c.still_awaited);
     const auto& trade = t.app->game.game_state.character.trade;
     ASSERT_EQ(trade.active, c.partner != nullptr);
     if (c.partner == nullptr) continue;
@@ -1408,25 +1486,77 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
   EXPECT_FALSE(t.app->game.game_state.character.trade.active);
 }
 
-// A trade the server opens while another player's trade question is on
-// screen answers that question no and closes it: the player trades with
-// one partner at a time, and the question's OK cannot accept a second.
-TEST(ServerWaits, ATradeOpeningAnswersAnotherPlayersQuestionNo) {
+// Once a trade is open, an acceptance changes nothing, whoever it names
+// and however often it comes, with one log line: 1,000 of them, naming
+// the one asked again meanwhile, other characters or nobody, leave the
+// trade as it opened, the partner's offer in it, and the request awaited.
+TEST(ServerWaits, AnAcceptanceWhileATradeIsOpenChangesNothing) {
   EventApp t;
   in_game(*t.app);
   alda_and_beto_in_view(t);
   t.act(ev::RequestTrade{kAldaAccount});
-  (void)t.sent();
-  t.push(ev::TradeRequested{"Cid", 150003, 10});
-  t.drain();
-  ASSERT_TRUE(t.app->world.windows.confirm_dialog.state);
-  t.push(ev::TradeRequestAnswered{3, kAldaCharacter, 20});
+  t.act(ev::RequestTrade{kBetoAccount});
+  t.push(ev::TradeRequestAnswered{3, kBetoCharacter, 20});
+  t.push(ev::TradeItemAdded{501, 3, 0, 0, true, false, {}});
   t.drain();
   ASSERT_TRUE(t.app->game.game_state.character.trade.active);
-  EXPECT_EQ(t.app->game.game_state.character.trade.partner_name, "Alda");
-  EXPECT_FALSE(t.app->world.windows.confirm_dialog.state);
-  EXPECT_EQ(t.sent_requests(), std::vector<Bytes>{sender::build_ack_exchange_item_packet(4)});
-  EXPECT_FALSE(t.app->game.game_state.confirms.dispatch(ui_component::game::ConfirmResult::Ok));
+  t.act(ev::RequestTrade{kAldaAccount});
+  test_support::LogCapture log(spdlog::level::warn);
+  for (std::uint32_t i = 0; i < 1000; ++i) {
+    const std::uint32_t names = i % 3 == 0 ? kAldaCharacter : i % 3 == 1 ? 0 : 150000 + i;
+    t.push(ev::TradeRequestAnswered{3, names, 40});
+  }
+  t.drain();
+  const auto& trade = t.app->game.game_state.character.trade;
+  EXPECT_TRUE(trade.active);
+  EXPECT_EQ(trade.partner_name, "Beto");
+  EXPECT_EQ(trade.partner_values[0], 20);
+  EXPECT_EQ(trade.partner_items.size(), 1U);
+  EXPECT_EQ(trade_requests_awaited(*t.app), std::vector<std::string>{"Alda"});
+  EXPECT_EQ(ignored_lines(log), 1U);
+}
+
+// A trade the server opens while another player's trade question is on
+// screen answers that question no and closes it: the player trades with
+// one partner at a time, and the question's OK cannot accept a second. The
+// partner's own question (by the character, or by the name where the plain
+// question names none) closes with nothing sent: the open trade answers it.
+TEST(ServerWaits, ATradeOpeningAnswersAnotherPlayersQuestionNo) {
+  struct Case {
+    const char* name;
+    ev::TradeRequested question;
+    std::vector<Bytes> sent;
+  };
+  const Case cases[] = {
+      {"Cid asks", {"Cid", 150003, 10}, {sender::build_ack_exchange_item_packet(4)}},
+      {"Cid asks with the plain question",
+       {"Cid", 0, 0},
+       {sender::build_ack_exchange_item_packet(4)}},
+      {"another character named as Alda is not",
+       {"Alda", 150003, 10},
+       {sender::build_ack_exchange_item_packet(4)}},
+      {"Alda asks", {"Alda", kAldaCharacter, 10}, {}},
+      {"Alda asks with the plain question", {"Alda", 0, 0}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventApp t;
+    in_game(*t.app);
+    alda_and_beto_in_view(t);
+    t.act(ev::RequestTrade{kAldaAccount});
+    (void)t.sent();
+    t.push(c.question);
+    t.drain();
+    ASSERT_TRUE(t.app->world.windows.confirm_dialog.state);
+    t.push(ev::TradeRequestAnswered{3, kAldaCharacter, 20});
+    t.drain();
+    ASSERT_TRUE(t.app->game.game_state.character.trade.active);
+    EXPECT_EQ(t.app->game.game_state.character.trade.partner_name, "Alda");
+    EXPECT_FALSE(t.app->world.windows.confirm_dialog.state);
+    EXPECT_EQ(t.sent_requests(), c.sent);
+    EXPECT_FALSE(t.app->game.game_state.confirms.dispatch(ui_component::game::ConfirmResult::Ok));
+    EXPECT_TRUE(t.sent_requests().empty());
+  }
 }
 
 // Accepting another's trade question awaits the server's word for the
@@ -1809,8 +1939,9 @@ TEST(ServerWaits, AWaitAskedByAScreenOrWindowEndsWhenItCloses) {
 // for several); what the player asks for before the new zone accepts the
 // entry (a chat line too) is held back with the line the player knows, what
 // the client sends by itself goes nowhere unsaid, and what that zone asks
-// meanwhile (another player's trade question, an NPC's page) is answered
-// to it; once the entry is accepted requests go out again.
+// meanwhile (another player's trade question, an NPC's page, a marriage
+// proposal, the card's item, its progress bar, its storage password) is
+// answered to it; once the entry is accepted requests go out again.
 TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   const auto moved = [](EventApp& t) {
     t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
@@ -1863,6 +1994,31 @@ TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   t.drain();
   ASSERT_TRUE(t.app->game.game_state.character.trade.active);
   EXPECT_EQ(t.app->game.game_state.character.trade.partner_name, "Bia");
+  // So do the answer to its marriage proposal, the choice of the item a
+  // card goes into, the end of its progress bar and the password its
+  // storage asks for, whose answer is awaited.
+  t.push(ev::MarriageProposed{"Bob", 66, 77});
+  t.push(ev::ProgressStarted{0, 1});
+  t.drain();
+  t.act(ev::AnswerMarriageProposal{0, 0, true});
+  t.act(ev::InsertCard{9, 3});
+  t.app->continue_attack(1.5F);
+  t.push(ev::StoragePasswordRequested{1});
+  t.drain();
+  t.act(ev::SubmitStoragePassword{"abcd", "", 0});
+  const auto version = t.app->network.packet_version;
+  EXPECT_EQ(
+      t.sent_requests(),
+      (std::vector<Bytes>{sender::build_marry_reply_packet(66, 77, 1),
+                          sender::build_card_composition_packet(9, 3),
+                          sender::build_progress_done_packet(version),
+                          sender::build_ack_store_password_packet(false, "abcd", "", version)}));
+  EXPECT_FALSE(t.app->game.game_state.confirms.marriage.pending);
+  EXPECT_TRUE(testing::awaited_record(*t.app, ServerWait::Stage::StoragePassword));
+  EXPECT_EQ(
+      std::ranges::count_if(t.app->world.windows.chat.lines,
+                            [](const auto& l) { return l.text == events::waits::kStillAwaited; }),
+      5);
 
   t.push(ev::ZoneEntered{0, 2, 2, 0});
   t.drain();

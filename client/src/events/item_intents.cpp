@@ -171,7 +171,8 @@ void on_request_card_insert_list(App& app, EventLoop& /*loop*/,
 }
 
 void on_insert_card(App& app, EventLoop& /*loop*/, const ev::InsertCard& p) {
-  app.send_request(
+  // The choice answers the zone's list of what the card fits.
+  app.send_answer(
       sender::build_card_composition_packet(p.card_inventory_index, p.equipment_inventory_index));
 }
 

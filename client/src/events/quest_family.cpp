@@ -142,9 +142,12 @@ void on_propose_marriage(App& app, EventLoop& /*loop*/, const ev::ProposeMarriag
 }
 
 void on_marriage_answer(App& app, EventLoop& /*loop*/, const ev::AnswerMarriageProposal& p) {
-  const auto proposal = std::exchange(app.game.game_state.confirms.marriage, PendingIds{});
-  if (!proposal.pending) return;
-  app.send_request(
+  auto& pending = app.game.game_state.confirms.marriage;
+  if (!pending.pending) return;
+  // The answer to the one who proposed goes out to the zone that asked,
+  // also before a zone moved to accepts the entry.
+  const auto proposal = std::exchange(pending, PendingIds{});
+  app.send_answer(
       network::sender::build_marry_reply_packet(proposal.first, proposal.second, p.answer ? 1 : 0));
 }
 

@@ -52,42 +52,49 @@ Partner partner_of(const AwaitedNames& named) {
   return partner;
 }
 
-// The partner of the trade request `p` answers, the request then no longer
+// What the trade request `p` answers named, the request then no longer
 // awaited; none when no trade request is awaited (the answer is ignored).
-std::optional<Partner> answered_partner(App& app, const ev::TradeRequestAnswered& p) {
-  constexpr auto kind = ev::GameEventKind::TradeRequestAnswered;
+std::optional<AwaitedNames> answered_request(App& app, const ev::TradeRequestAnswered& p) {
   constexpr auto stage = waits::Stage::TradeRequest;
-  if (p.character_id == 0) {
-    // The plain answer names nobody: it is for the last person asked.
-    auto request = waits::take(app, kind, stage);
-    if (!request) return std::nullopt;
-    return partner_of(request->named);
+  if (p.character_id != 0) {
+    if (auto request = waits::take_naming(app, stage, {.character_id = p.character_id})) {
+      return std::move(request->named);
+    }
   }
-  if (auto request = waits::take_naming(app, stage, {.character_id = p.character_id})) {
-    return partner_of(request->named);
-  }
-  if (!waits::awaits(app, stage)) {
-    waits::ignore(app, kind);
-    return std::nullopt;
-  }
-  // The character answered a request that named it by its account alone
-  // (its unit known by its account) or that left the view: the server holds
-  // the trade with it, and no one else is named.
-  const auto& units = app.game.game_state.world.entities;
-  if (const auto* unit = units.get(p.character_id); unit != nullptr && unit->name) {
-    return Partner{*unit->name, units.account_id_of(p.character_id)};
-  }
-  return Partner{};
+  // The plain answer names nobody, and a character no request names is
+  // one the client cannot place (a unit known by its account alone keeps
+  // no character): either is for the pending partner, the one asked, or
+  // the last one asked where several are.
+  auto request = waits::take(app, ev::GameEventKind::TradeRequestAnswered, stage);
+  if (!request) return std::nullopt;
+  return std::move(request->named);
 }
 
-// Another player's trade question still on screen when a trade opens is
-// answered no: the player trades with one partner at a time.
-void refuse_open_question(App& app) {
+// Whether the trade question on screen came from `partner`: by the
+// character where both know it, else by the name.
+bool asked_by(const PendingConfirms& confirms, const AwaitedNames& partner) {
+  if (confirms.trade_partner_id != 0 && partner.character_id) {
+    return *partner.character_id == confirms.trade_partner_id;
+  }
+  return partner.name && !partner.name->empty() && partner.name == confirms.trade_partner_name;
+}
+
+// Another player's trade question still on screen when a trade opens: the
+// player trades with one partner at a time, so a question from anyone
+// else is answered no; the partner's own question is what the open trade
+// answers, and closes with nothing sent.
+void settle_open_question(App& app, const AwaitedNames& partner) {
   auto& state = app.game.game_state;
-  if (!state.confirms.trade_request_pending) return;
-  trade_log()->info("The trade question of {} is refused: a trade has opened",
-                    state.confirms.trade_partner_name.value_or(""));
-  app.respond_exchange_request(false);
+  auto& confirms = state.confirms;
+  if (!confirms.trade_request_pending) return;
+  const auto asker = confirms.trade_partner_name.value_or("");
+  if (asked_by(confirms, partner)) {
+    trade_log()->info("The trade question of {} closes: the trade with them has opened", asker);
+    confirms.forget_trade_requester();
+  } else {
+    trade_log()->info("The trade question of {} is refused: a trade has opened", asker);
+    app.respond_exchange_request(false);
+  }
   state.drop_confirm(app.world.windows);
 }
 
@@ -101,9 +108,16 @@ void on_trade_requested(App& app, EventLoop& /*loop*/, const ev::TradeRequested&
 }
 
 void on_trade_request_answered(App& app, EventLoop& /*loop*/, const ev::TradeRequestAnswered& p) {
-  auto partner = answered_partner(app, p);
-  if (!partner) return;
+  constexpr std::uint8_t kAccepted = 3;
   auto& state = app.game.game_state;
+  auto& character = state.character;
+  if (p.result == kAccepted && character.trade.active) {
+    // The one trade of the player is open: nothing can open another.
+    waits::ignore(app, ev::GameEventKind::TradeRequestAnswered, "a trade is already open");
+    return;
+  }
+  const auto asked = answered_request(app, p);
+  if (!asked) return;
   auto& chat = app.world.windows.chat;
   switch (p.result) {
     case 0:
@@ -112,10 +126,12 @@ void on_trade_request_answered(App& app, EventLoop& /*loop*/, const ev::TradeReq
     case 1:
       chat.add_error("The character does not exist.");
       break;
-    case 3: {
-      refuse_open_question(app);
-      auto& character = state.character;
-      character.trade.begin(std::move(partner->name), partner->id,
+    case kAccepted: {
+      // No other request of the player's can open a trade now.
+      waits::end_stage(app, waits::Stage::TradeRequest);
+      settle_open_question(app, *asked);
+      auto partner = partner_of(*asked);
+      character.trade.begin(std::move(partner.name), partner.id,
                             static_cast<std::uint16_t>(p.partner_level), character.base_level);
       app.world.windows.inventory.open = true;
       break;
@@ -213,7 +229,7 @@ void App::respond_exchange_request(bool accept) {
   auto& confirms = game.game_state.confirms;
   confirms.trade_request_pending = false;
   // Accepted, the server's word opens the trade with the one who asked, in
-  // place of any request of the player's own.
+  // place of any request of the player's own to them.
   constexpr std::uint8_t kAccept = 3;
   constexpr std::uint8_t kRefuse = 4;
   events::waits::reply(

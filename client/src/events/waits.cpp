@@ -110,6 +110,10 @@ struct StageInfo {
   Refusal refusal = Refusal::kTold;
   // The screen or window that asked, when its closing ends the wait too.
   std::optional<Asker> asker = std::nullopt;
+  // Whom the request is for around a move to another zone server: the
+  // player's own asking, held back, or the player's answer to what the
+  // zone asked (its storage password question), which goes out to it.
+  Origin origin = Origin::kPlayer;
 };
 
 constexpr std::string_view kZoneServer = "zone server";
@@ -230,7 +234,8 @@ constexpr StageInfo kStages[] = {
     {Stage::MailSending, kOnce, kDeadline, "mail", kZoneServer, kMailSending},
     {Stage::MailDeletion, kOnce, kDeadline, "mail deletion", kZoneServer, kMailDeletion},
     {Stage::MailReturn, kOnce, kDeadline, "mail return", kZoneServer, kMailReturn},
-    {Stage::StoragePassword, kOnce, kDeadline, "storage password", kZoneServer, kStoragePassword},
+    {Stage::StoragePassword, kOnce, kDeadline, "storage password", kZoneServer, kStoragePassword,
+     Refusal::kTold, std::nullopt, Origin::kAnswer},
     {Stage::AccountName, kOnce, kDeadline, "account name", kZoneServer, kAccountName},
     {Stage::NpcPurchase, kOnce, kDeadline, "purchase", kZoneServer, kNpcPurchase},
     {Stage::NpcSale, kOnce, kDeadline, "sale", kZoneServer, kNpcSale},
@@ -546,7 +551,7 @@ bool request(App& app, RequestBytes bytes, Named named, Kept kept) {
   const auto* row = awaited_row(app, bytes, name);
   if (row == nullptr || !may_ask(app, row->stage)) return false;
   if (!transmit(app, sending_of(std::move(bytes)),
-                {name, Origin::kPlayer, row->request, row->refusal})) {
+                {name, row->origin, row->request, row->refusal})) {
     return false;
   }
   write(app, row->stage, std::move(named), std::move(kept));
@@ -672,6 +677,10 @@ bool settle(App& app, Stage stage, const Named& named) {
   if (found == records.end()) return false;
   records.erase(found);
   return true;
+}
+
+void end_stage(App& app, Stage stage) {
+  std::erase_if(records_of(app), [stage](const ServerWait& w) { return w.stage == stage; });
 }
 
 void leave_map(App& app) {

@@ -104,8 +104,9 @@ using RequestBytes = std::vector<std::uint8_t>;
 // it back (unless the row's refusal is quiet), and what is awaited keeps
 // its deadline. Bytes a builder refused (none) are not sent and await
 // nothing. After a move to another zone server nothing of the game goes
-// out until the zone has accepted the entry: the player is told the same
-// (the way out of the game does not ask that zone: connection.cpp).
+// out until the zone has accepted the entry, but for a row's answer to
+// what that zone asked (the storage password): the player is told the
+// same (the way out of the game does not ask that zone: connection.cpp).
 bool request(App& app, RequestBytes bytes, Named named = {}, Kept kept = {});
 // The player answers another player's question with `bytes` (accepting or
 // refusing a trade or a friend request): sent whatever else is awaited,
@@ -180,6 +181,10 @@ void ignore(App& app, AnswerKind answer,
 // names nothing `named` contradicts, if any, and reports nothing, for the
 // news acts either way. Returns whether it ended one.
 bool settle(App& app, Stage stage, const Named& named);
+// Nothing of `stage` can be answered as it was asked any more (a trade
+// opened: no other trade request of the player's can open one): none of
+// its records is awaited. Reports nothing.
+void end_stage(App& app, Stage stage);
 // The player left the map: what is awaited only while the player stays on
 // it is no longer.
 void leave_map(App& app);

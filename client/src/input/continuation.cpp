@@ -149,7 +149,9 @@ void App::finish_progress_bar() {
   auto& bar = game.game_state.session.progress_bar;
   if (!bar) return;
   bar.reset();
-  send_own_request(sender::build_progress_done_packet(network.packet_version));
+  // The end answers the zone's progress bar: it goes out to the zone that
+  // showed it.
+  send_answer(sender::build_progress_done_packet(network.packet_version));
 }
 
 void App::continue_attack(float dt_s) {
