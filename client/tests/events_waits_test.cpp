@@ -1493,7 +1493,7 @@ TEST(ServerWaits, TheDroppedFriendRequestIsToldAndItsAcceptanceStillLists) {
   const auto& friends = t.app->game.game_state.friends;
   EXPECT_TRUE(friends.index_of(2000100, 150100));
   EXPECT_TRUE(friends.index_of(2000133, 150133));
-  EXPECT_EQ(friends.friends.size(), 2U);
+  EXPECT_EQ(friends.friends().size(), 2U);
 
   // A party invitation by account, its unit out of view, is told by its
   // account.

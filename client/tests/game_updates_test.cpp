@@ -561,7 +561,7 @@ TEST(GameUpdates, SkillUnitHitsLandAtTheUnitAndTheirQueueGoes) {
   auto& app = *fixture->app;
   auto& world = app.game.game_state.world;
   constexpr std::uint32_t kTrap = 900;
-  world.skill_units[kTrap] = TrapUnit{5, 6, 141, {55.0F, 1.0F, 65.0F}};
+  world.skill_units.insert_or_assign(kTrap, TrapUnit{5, 6, 141, {55.0F, 1.0F, 65.0F}});
   world.scheduled_hits[kTrap].push(hit_of(12, kTrap));
   world.scheduled_hits[kTrap].push(hit_of(8, 0));
   auto waiting = hit_of(4, kPlayer);

@@ -365,9 +365,9 @@ TEST(InGameUi, MinimapMarksQuestNpcsAfterGuildAndTheBossLast) {
   guild.members[0].has_position = true;
   g.state.guild = guild;
   // By NPC id, whatever order they came in.
-  g.state.sprites.quest_markers[30] = {7, 8, 0, 9};
-  g.state.sprites.quest_markers[10] = {1, 2, 0, 2};
-  g.state.sprites.quest_markers[20] = {3, 4, 0, 3};
+  g.state.sprites.quest_markers.insert_or_assign(30, {7, 8, 0, 9});
+  g.state.sprites.quest_markers.insert_or_assign(10, {1, 2, 0, 2});
+  g.state.sprites.quest_markers.insert_or_assign(20, {3, 4, 0, 3});
   g.state.minimap_marks.apply(1, 1, 40, 41, 0x0000FF, 0.0F);
   g.state.tracked_boss = BossMarker{"Boss", 50, 51};
 

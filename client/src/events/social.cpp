@@ -83,7 +83,9 @@ void on_friend_added(App& app, EventLoop& /*loop*/, const ev::FriendAdded& p) {
   // accepted. A friend added is the server's list whoever asked, and the
   // message names the friend whole: it is listed also when its request is
   // no longer awaited (dropped past the bound), while a refusal answers
-  // only a request awaited.
+  // only a request awaited. The list holds at most its bound: past it an
+  // unasked new friend changes nothing (one warning), and an awaited one
+  // is answered without being listed.
   const waits::Named named{
       .character_id = p.character_id, .account_id = p.account_id, .name = p.name};
   auto& friends = app.game.game_state.friends;
@@ -96,7 +98,7 @@ void on_friend_added(App& app, EventLoop& /*loop*/, const ev::FriendAdded& p) {
     entry.account_id = p.account_id;
     entry.char_id = p.character_id;
     entry.online = true;
-    friends.upsert(std::move(entry));
+    if (!friends.upsert(std::move(entry)) && !awaited) return;
   } else if (!waits::take(app, ev::GameEventKind::FriendAdded, waits::Stage::FriendRequest,
                           named)) {
     return;
