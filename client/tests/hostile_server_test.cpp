@@ -1123,6 +1123,8 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
     std::function<std::size_t(const App&)> held;
     const char* warning;
   };
+  // How many entries past its bound each kind is sent.
+  constexpr std::uint32_t kPast = 20;
   const auto& gs = [](const App& app) -> const GameState& { return app.game.game_state; };
   const auto with_guild = [](App& app) { app.game.game_state.guild.emplace(); };
   const auto none = [](App&) {};
@@ -1232,7 +1234,8 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          m.is_visible = true;
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).world.ground_effects.size(); },
+       // Each shown unit's effect, queued until the next frame builds it.
+       [](const App& a) { return a.world.effect_queue.requests().size(); },
        "ground effects on the map"},
       {"graffiti", game::kMaxInView, none,
        [](HostileServer& server, std::uint32_t i) {
@@ -1268,6 +1271,21 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          server.send_message(m);
        },
        [&](const App& a) { return gs(a).sprites.quest_markers.size(); }, "quest marks on the map"},
+      {"character names", game::kMaxInView, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcAckReqnameBygid m;
+         m.gid = 8'000'000 + i;
+         m.cname = test_support::chars<24>(U"Nome");
+         server.send_message(m);
+       },
+       [&](const App& a) {
+         std::size_t known = 0;
+         for (std::uint32_t i = 0; i < game::kMaxInView + kPast; ++i) {
+           known += gs(a).character.name_cache.get(8'000'000 + i).has_value() ? 1 : 0;
+         }
+         return known;
+       },
+       "character names known"},
       {"hits due on one unit", game::scheduled_hit::ScheduledHitQueue::kMaxHits, with_unit_42,
        [](HostileServer& server, std::uint32_t) {
          pk::PacketZcNotifyAct m;
@@ -1292,7 +1310,6 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
        },
        [&](const App& a) { return gs(a).world.arrows.size(); }, "arrows in flight"},
   };
-  constexpr std::uint32_t kPast = 20;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     LogCapture log(spdlog::level::warn);
