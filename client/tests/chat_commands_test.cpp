@@ -228,7 +228,7 @@ TEST(ChatLines, RouteByTheirFirstCharacter) {
        [](ChatcmdClient& c) {
          game::Item item;
          item.item_id = 714;
-         c.state().character.inventory.items.push_back(item);
+         c.state().character.inventory.items.append(item);
        },
        "/guild Knights",
        {},
@@ -239,7 +239,7 @@ TEST(ChatLines, RouteByTheirFirstCharacter) {
        [](ChatcmdClient& c) {
          game::Item item;
          item.item_id = 714;
-         c.state().character.inventory.items.push_back(item);
+         c.state().character.inventory.items.append(item);
          network::Session session;
          session.char_id = 150001;
          c.state().session.login_session = session;

@@ -372,7 +372,7 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
     playing(t);
     game::Item emperium;
     emperium.item_id = 714;
-    t.app->game.game_state.character.inventory.items.push_back(emperium);
+    t.app->game.game_state.character.inventory.items.append(emperium);
   };
   // A card at inventory index 9 and equipment it fits at 3.
   const auto playing_with_card = [playing](EventApp& t) {

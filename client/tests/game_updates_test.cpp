@@ -884,7 +884,7 @@ TEST(GameUpdates, ProducerNameRequestsReachTheServer) {
 
   game::Item named;
   named.cards = {255, 0, 0x4567, 0x0123};
-  app->game.game_state.character.inventory.items.push_back(named);
+  app->game.game_state.character.inventory.items.append(named);
   app->run_game_updates(0.016F, 1.0F);
 
   const auto expected = network::sender::build_solve_char_name_packet(0x01234567, kPacketVer);

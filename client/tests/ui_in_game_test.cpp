@@ -269,10 +269,10 @@ TEST(InGameUi, WithdrawalIntoAFullInventory) {
     GameScreen g;
     auto& character = g.state.character;
     for (std::size_t i = 0; i + 1 < c.entries; ++i) {
-      character.inventory.items.push_back(
+      character.inventory.items.append(
           item(static_cast<std::int16_t>(i + 2), 1, 1, models::enums::ItemType::Armor));
     }
-    character.inventory.items.push_back(item(900, c.last_item_id, 1, c.last_type));
+    character.inventory.items.append(item(900, c.last_item_id, 1, c.last_type));
     character.storage.items = {item(10, 601, 1)};
     std::vector<GameEvent> intents;
     intents.push_back(GameEvent::make(game::event::WithdrawFromStorage{10}));

@@ -56,6 +56,8 @@ class KeyedList {
   [[nodiscard]] std::size_t size() const { return rows_.size(); }
   [[nodiscard]] bool empty() const { return rows_.empty(); }
   [[nodiscard]] const Row& operator[](std::size_t i) const { return rows_[i]; }
+  [[nodiscard]] const Row& front() const { return rows_.front(); }
+  [[nodiscard]] const Row& back() const { return rows_.back(); }
   [[nodiscard]] bool full() const { return rows_.size() >= kBound; }
 
   // The place of the first row with `key`.
@@ -141,6 +143,14 @@ class KeyedList {
     for (auto& entry : index_) {
       if (entry.second > first) entry.second = moved_to_[entry.second - first];
     }
+    return removed;
+  }
+  // Removes every row `pred` holds for, the others keeping their order;
+  // how many went.
+  template <class Pred>
+  std::size_t remove_if(Pred pred) {
+    const std::size_t removed = std::erase_if(rows_, std::move(pred));
+    if (removed != 0) reindex();
     return removed;
   }
   void clear() {
