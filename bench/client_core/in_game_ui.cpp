@@ -40,7 +40,7 @@ void BM_BuildInGameUi(benchmark::State& bench) {
     member.account_id = id * 3;
     member.name = "Member " + std::to_string(id);
     member.map_name = "prontera";
-    party.members.push_back(member);
+    party.members.append(member);
   }
   state.party = party;
   for (std::uint8_t id = 0; id < 50; ++id) {

@@ -17,7 +17,7 @@ void seed_session(App& app) {
     state.world.entities.insert(
         kelvanor::game::Entity::new_player(id, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0));
     state.sprites.unit_sprites[id] = nullptr;
-    state.world.floor_items[id] = {};
+    state.world.floor_items.insert_or_assign(id, {});
   }
   state.world.entities.set_player_id(1);
 }

@@ -31,7 +31,7 @@ void InventoryBuild(benchmark::State& state) {
     item.amount = static_cast<std::int16_t>(1 + i % 30);
     item.item_type = ItemType::Healing;
     item.identified = true;
-    records.character.inventory.items.push_back(item);
+    records.character.inventory.items.append(item);
   }
   kelvanor::ui_component::game::InventoryWindow window;
   window.open = true;

@@ -137,8 +137,8 @@ TEST(AttachedSprites, QuestMarkersAnimateTogetherOnTheGlobalClock) {
   scene.state.assets.emotion = fixed_sprite(actions);
   scene.add_unit(1);
   scene.add_unit(2);
-  scene.state.sprites.quest_markers[1] = {0, 0, 2, 1};
-  scene.state.sprites.quest_markers[2] = {0, 0, 2, 1};
+  scene.state.sprites.quest_markers.insert_or_assign(1, {0, 0, 2, 1});
+  scene.state.sprites.quest_markers.insert_or_assign(2, {0, 0, 2, 1});
   for (const auto& [now, frame] : {std::pair{0.0F, 0.0F}, {0.7F, 4.0F}, {0.76F, 0.0F}}) {
     for (const std::uint32_t id : {1U, 2U}) {
       const float x = 100.0F * static_cast<float>(id);
@@ -149,7 +149,7 @@ TEST(AttachedSprites, QuestMarkersAnimateTogetherOnTheGlobalClock) {
     }
   }
   // A type whose action lies past the sprite's actions shows nothing.
-  scene.state.sprites.quest_markers[1] = {0, 0, 9, 1};
+  scene.state.sprites.quest_markers.insert_or_assign(1, {0, 0, 9, 1});
   EXPECT_TRUE(scene.attached(Scene::entry_for(1), 0.0F).empty());
 }
 
@@ -237,7 +237,7 @@ TEST(FloorItems, BlinkRedForTwoOfEveryNinetyTwoTicks) {
   game::FloorItem item;
   item.object_id = 900;
   item.drop_time = 1.0F;
-  state.world.floor_items[900] = item;
+  state.world.floor_items.insert_or_assign(900, item);
   auto sprite = std::make_shared<UnitSprite>();
   sprite->body_textures = kelvanor::test_support::textures_of_sizes({{4, 4}}, 1);
   auto act = formats::act::ActFile::parse(act_bytes({{1, 0.0F}}));

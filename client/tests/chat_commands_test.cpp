@@ -228,7 +228,7 @@ TEST(ChatLines, RouteByTheirFirstCharacter) {
        [](ChatcmdClient& c) {
          game::Item item;
          item.item_id = 714;
-         c.state().character.inventory.items.push_back(item);
+         c.state().character.inventory.items.append(item);
        },
        "/guild Knights",
        {},
@@ -239,7 +239,7 @@ TEST(ChatLines, RouteByTheirFirstCharacter) {
        [](ChatcmdClient& c) {
          game::Item item;
          item.item_id = 714;
-         c.state().character.inventory.items.push_back(item);
+         c.state().character.inventory.items.append(item);
          network::Session session;
          session.char_id = 150001;
          c.state().session.login_session = session;
@@ -256,15 +256,15 @@ TEST(ChatLines, RouteByTheirFirstCharacter) {
        none},
       {"/hi with nobody online",
        [](ChatcmdClient& c) {
-         c.state().friends.friends = {{"Ed", 1, 2, false}};
+         c.state().friends.set_all({{"Ed", 1, 2, false}});
        },
        "/hi yo",
        {"No friends are online."},
        none},
       {"/hi whispers each online friend in list order",
        [](ChatcmdClient& c) {
-         c.state().friends.friends = {
-             {"Ed", 1, 2, true}, {"Fay", 3, 4, false}, {"Gus", 5, 6, true}, {"Hal", 7, 8, true}};
+         c.state().friends.set_all(
+             {{"Ed", 1, 2, true}, {"Fay", 3, 4, false}, {"Gus", 5, 6, true}, {"Hal", 7, 8, true}});
        },
        "/hi yo",
        {},

@@ -10,6 +10,7 @@
 // while more requests other players answer wait for their answers (party
 // invitations, friend requests, a trade asked from another player's menu)
 // than the client awaits of the zone itself.
+#include <kelvanor/game/friends.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/friend_family.hpp>
@@ -513,6 +514,22 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
                                        "the friend prompt closed after OK"));
   }
 
+  // A zone that adds ever new friends nobody asked for, past what any
+  // friend list holds: the list stops at its bound with one warning, the
+  // 32 requests stay awaited, and the client goes on with what follows.
+  const std::uint32_t friend_bound = game::friends::FriendList::kMaxFriends;
+  for (std::uint32_t i = 0; i < friend_bound + 100; ++i) {
+    packets::PacketZcAddFriendsList added;
+    added.aid = 3'000'000 + i;
+    added.gid = 170'000 + i;
+    added.name_ = test_support::chars<24>(U"Novo");
+    servers.zone.push(test_support::wire(added, v));
+  }
+  const auto friends_full = [&client] {
+    return client.program->log().find("friends in the list") != std::string::npos;
+  };
+  ASSERT_TRUE(testing::wait_until(friends_full, RunningClient::kDeadline));
+
   // The party window, right of the left column over the middle of the
   // world, closed by Escape. A trade asked of Caio, as a player asks it:
   // "Deal", the first row of his menu. He never answers either: 65
@@ -570,6 +587,9 @@ TEST(GuildPartyEndToEnd, PartyFormedAndInvitedFromTheChatAndAWhisperPastUnanswer
   // Every answer the zone gave was awaited.
   const auto log = client.program->log();
   EXPECT_EQ(log.find("answers nothing the client awaits"), std::string::npos) << log;
+  const auto full_at = log.find("friends in the list");
+  ASSERT_NE(full_at, std::string::npos);
+  EXPECT_EQ(log.find("friends in the list", full_at + 1), std::string::npos) << "one warning";
   testing::expect_clean_session(client, login);
 }
 

@@ -190,7 +190,7 @@ TEST_F(CompanionAiStep, ContextCarriesTheOwnerTheCompanionAndEveryUnit) {
   config.friends = {{500, ai::FriendClass::Friend}};
   game::party::PartyMember member;
   member.account_id = 300;
-  state().party.emplace().members.push_back(member);
+  state().party.emplace().members.append(member);
 
   client.app->drive_companion_ai(0.05F);
   ASSERT_EQ(ticks(homunculus_ai()).size(), 1U);

@@ -54,7 +54,7 @@ struct ActionApp {
     units.insert(testing::standing_unit(kMonster, EntityType::Monster, 1002, 12, 10));
     units.insert(testing::standing_unit(kOther, EntityType::Player, job(JobName::Hunter), 10, 14));
     units.set_player_id(kPlayer);
-    state().world.skill_units[kTrap] = TrapUnit{5, 6, 141, {55.0F, 1.0F, 65.0F}};
+    state().world.skill_units.insert_or_assign(kTrap, TrapUnit{5, 6, 141, {55.0F, 1.0F, 65.0F}});
     if (with_map) testing::give_flat_map(*t.app, 32, -4.0F);
     t.app->game.random.state = kSeed;
     t.advance(10s);

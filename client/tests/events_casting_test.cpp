@@ -47,7 +47,7 @@ struct CastApp {
     game::party::Party party;
     game::party::PartyMember partner;
     partner.account_id = kPartner;
-    party.members.push_back(partner);
+    party.members.append(partner);
     state().party = party;
     t.advance(std::chrono::seconds(10));
   }
@@ -68,7 +68,7 @@ struct CastApp {
     mark.kind = 1;
     mark.remaining = 3.0F;
     mark.target = kMonster;
-    state().world.cast_marks[caster] = mark;
+    state().world.cast_marks.insert_or_assign(caster, mark);
   }
 
   testing::EventApp t;

@@ -72,7 +72,7 @@ game::guild::Guild wolves() {
     game::GuildPosition position;
     position.name = name;
     position.position_id = id;
-    guild.positions.push_back(position);
+    guild.positions.append(position);
   }
   return guild;
 }
@@ -96,7 +96,7 @@ TEST(GuildIntents, EachRowSendsItsRequest) {
     std::function<GameEvent()> intent;
     std::vector<Bytes> expected;
   };
-  const auto positions = wolves().positions;
+  const auto positions = wolves().positions.rows();
   const Case cases[] = {
       {"invitation answered",
        nullptr,

@@ -117,7 +117,8 @@ TEST(PartyEvents, PositionsAtOrBeyondTheSignBitClearTheMember) {
     t.push(
         ev::PartyMemberMoved{kAnn, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)});
     t.drain();
-    const auto& ann = t.app->game.game_state.party->members.at(0);
+    ASSERT_EQ(t.app->game.game_state.party->members.size(), 1U);
+    const auto& ann = t.app->game.game_state.party->members[0];
     EXPECT_EQ(ann.has_position, known);
     if (known) EXPECT_EQ(ann.x, x);
   }

@@ -333,11 +333,11 @@ TEST(SkillUnit, VanishingTakesEverythingOfTheUnit) {
   UnitApp a;
   auto& world = a.state().world;
   a.apply(unit_at(145, 4, 6, true));
-  world.traps[kUnit] = world.skill_units.at(kUnit);
-  world.graffiti[kUnit] = Graffiti{"hi", 1, 1, 0.0F};
+  world.traps.insert_or_assign(kUnit, world.skill_units.at(kUnit));
+  world.graffiti.insert_or_assign(kUnit, Graffiti{"hi", 1, 1, 0.0F});
   world.talk_boxes[kUnit] = TalkBoxBubble{};
   world.scheduled_hits[kUnit].push({});
-  world.skill_units[3] = TrapUnit{1, 1, 145};
+  world.skill_units.insert_or_assign(3, TrapUnit{1, 1, 145});
   a.state().actions.attack_target = kUnit;
 
   a.apply(ev::SkillUnitVanished{kUnit});

@@ -4,11 +4,15 @@
 #include "support/event_app.hpp"
 
 #include <kelvanor/game/events/social.hpp>
+#include <kelvanor/game/friends.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,7 +76,7 @@ TEST(SocialEvents, WhisperResultNamesThePendingAddressee) {
 
 TEST(SocialEvents, FriendListChanges) {
   EventApp t;
-  auto& friends = t.app->game.game_state.friends.friends;
+  const auto& friends = t.app->game.game_state.friends.friends();
   t.push(ev::FriendListReceived{{{"Ann", 1, 11, false}, {"Bob", 2, 22, false}}});
   t.push(ev::FriendStateChanged{2, 22, true});
   t.push(ev::FriendStateChanged{3, 33, true});  // unknown: nothing
@@ -95,6 +99,51 @@ TEST(SocialEvents, FriendListChanges) {
                                                         "system: You are now friends with Cid."}));
 }
 
+// A zone that sends 100,000 acceptances of new people nobody asked for:
+// the list holds exactly its bound, the next is not listed and the chat
+// says nothing of it, with one warning; past the bound a listed friend is
+// still found and updated, and an acceptance the player asked for is
+// answered in the chat without being listed.
+TEST(SocialEvents, UnaskedAcceptancesStayWithinTheFriendListBound) {
+  test_support::LogCapture log(spdlog::level::warn);
+  EventApp t;
+  constexpr std::uint32_t kAcceptances = 100'000;
+  constexpr std::uint32_t kAccount = 3'000'000;
+  constexpr std::uint32_t kCharacter = 150'000;
+  const auto bound = static_cast<std::uint32_t>(game::friends::FriendList::kMaxFriends);
+  for (std::uint32_t i = 0; i < kAcceptances; ++i) {
+    t.push(ev::FriendAdded{"P" + std::to_string(i), kAccount + i, kCharacter + i, 0});
+  }
+  t.drain();
+  const auto& friends = t.app->game.game_state.friends;
+  EXPECT_EQ(friends.friends().size(), bound);
+  EXPECT_EQ(friends.index_of(kAccount + bound - 1, kCharacter + bound - 1), bound - 1);
+  EXPECT_EQ(friends.index_of(kAccount + bound, kCharacter + bound), std::nullopt);
+  const auto lines = testing::system_texts(t.app->world.windows.chat);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), fmt::format("You are now friends with P{}.", bound - 1));
+  const auto warnings = log.texts(spdlog::level::warn);
+  EXPECT_EQ(std::ranges::count_if(warnings,
+                                  [](const std::string& line) {
+                                    return line.find("friends in the list") != std::string::npos;
+                                  }),
+            1);
+
+  t.push(ev::FriendStateChanged{kAccount + 1, kCharacter + 1, false});
+  t.act(ev::AddFriend{"P2 renamed"});
+  t.act(ev::AddFriend{"Zed"});
+  t.push(ev::FriendAdded{"P2 renamed", kAccount + 2, kCharacter + 2, 0});
+  t.push(ev::FriendAdded{"Zed", 9, 99, 0});
+  t.drain();
+  EXPECT_EQ(friends.friends().size(), bound);
+  EXPECT_FALSE(friends.friends()[1].online);
+  EXPECT_EQ(friends.friends()[2].name, "P2 renamed");
+  EXPECT_EQ(friends.index_of(9, 99), std::nullopt);
+  EXPECT_EQ(testing::system_texts(t.app->world.windows.chat).back(),
+            "You are now friends with Zed.");
+  EXPECT_FALSE(testing::awaited_record(*t.app, ServerWait::Stage::FriendRequest));
+}
+
 TEST(SocialEvents, FriendAddFailuresAreWrittenAndChangeNothing) {
   const std::pair<std::uint8_t, const char*> cases[] = {
       {1, "Dan does not want to be friends with you."},
@@ -108,7 +157,7 @@ TEST(SocialEvents, FriendAddFailuresAreWrittenAndChangeNothing) {
     t.push(ev::FriendAdded{"Dan", 4, 44, result});
     t.drain();
     EXPECT_EQ(chat_log(*t.app), std::vector<std::string>{std::string("system: ") + line});
-    EXPECT_TRUE(t.app->game.game_state.friends.friends.empty());
+    EXPECT_TRUE(t.app->game.game_state.friends.friends().empty());
   }
 }
 

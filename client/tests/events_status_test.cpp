@@ -220,7 +220,7 @@ TEST(PushcartStatus, OffClearsTheLocalCartAndTheOtherUnitsCart) {
   state.sprites.carts[kOther];
   auto& cart = a.character().cart;
   cart.has_cart = true;
-  cart.items.emplace_back();
+  cart.items.append({});
 
   a.status(kOther, 673, false);
   EXPECT_FALSE(a.unit(kOther).has_cart);

@@ -320,9 +320,9 @@ TEST(SystemMessageEvents, ProgressBarCountsTheSecondsItsMessageGives) {
 TEST(SystemMessageEvents, TalkieBoxTextsFindVisibleThenHiddenTrapUnits) {
   EventApp t;
   auto& world = t.app->game.game_state.world;
-  world.skill_units[1] = TrapUnit{3, 4, 0x99, {30.0F, 0.0F, 40.0F}};
-  world.traps[1] = TrapUnit{3, 4, 0x99, {-1.0F, -1.0F, -1.0F}};
-  world.traps[2] = TrapUnit{5, 6, 0x99, {50.0F, 0.0F, 60.0F}};
+  world.skill_units.insert_or_assign(1, TrapUnit{3, 4, 0x99, {30.0F, 0.0F, 40.0F}});
+  world.traps.insert_or_assign(1, TrapUnit{3, 4, 0x99, {-1.0F, -1.0F, -1.0F}});
+  world.traps.insert_or_assign(2, TrapUnit{5, 6, 0x99, {50.0F, 0.0F, 60.0F}});
   world.talk_boxes[2] = TalkBoxBubble{.position = {}, .text = "old", .age = 3.0F};
   test_support::LogCapture log;
   t.push(ev::TalkboxTextReceived{"visible", 1});

@@ -152,9 +152,9 @@ TEST(TargetOutOfRange, CellsOutsideTheMapAreNotTaken) {
 TEST(LookChange, ATriggeredTrapLeavesWithItsBurst) {
   NoticeApp a;
   auto& units = a.app().game.game_state.world.skill_units;
-  units[700] = TrapUnit{3, 4, 150, {35.0F, 1.0F, 45.0F}};
-  units[701] = TrapUnit{3, 5, 144, {35.0F, 1.0F, 55.0F}};
-  units[702] = TrapUnit{4, 4, 148, {45.0F, 1.0F, 45.0F}};  // a shockwave trap
+  units.insert_or_assign(700, TrapUnit{3, 4, 150, {35.0F, 1.0F, 45.0F}});
+  units.insert_or_assign(701, TrapUnit{3, 5, 144, {35.0F, 1.0F, 55.0F}});
+  units.insert_or_assign(702, TrapUnit{4, 4, 148, {45.0F, 1.0F, 45.0F}});  // a shockwave trap
   a.t.push(ev::UnitLookChanged{700, 140, 0, 0});
   a.t.push(ev::UnitLookChanged{701, 140, 0, 0});
   a.t.push(ev::UnitLookChanged{702, 140, 0, 0});

@@ -468,10 +468,10 @@ TEST(UnitVanished, IdZeroClearsTheLocalPlayersCastMarkAndItsLockOn) {
   CastMark aimed;
   aimed.total = 1;
   aimed.target = 9;
-  state.world.cast_marks[kPlayerId] = aimed;
+  state.world.cast_marks.insert_or_assign(kPlayerId, aimed);
   CastMark other;
   other.total = 1;
-  state.world.cast_marks[9] = other;
+  state.world.cast_marks.insert_or_assign(9, other);
   state.actions.attack_target = 0;
   testing::FakeEffects fx(u.app().assets.effect_holder);
   fx.spawn(EffectId::Lockon, 9);

@@ -372,7 +372,7 @@ TEST(ServerWaits, EveryAnswerActsOnceAndOnlyForTheRequestItAnswers) {
     playing(t);
     game::Item emperium;
     emperium.item_id = 714;
-    t.app->game.game_state.character.inventory.items.push_back(emperium);
+    t.app->game.game_state.character.inventory.items.append(emperium);
   };
   // A card at inventory index 9 and equipment it fits at 3.
   const auto playing_with_card = [playing](EventApp& t) {
@@ -1623,7 +1623,7 @@ TEST(ServerWaits, TheDroppedFriendRequestIsToldAndItsAcceptanceStillLists) {
   const auto& friends = t.app->game.game_state.friends;
   EXPECT_TRUE(friends.index_of(2000100, 150100));
   EXPECT_TRUE(friends.index_of(2000133, 150133));
-  EXPECT_EQ(friends.friends.size(), 2U);
+  EXPECT_EQ(friends.friends().size(), 2U);
 
   // A party invitation by account, its unit out of view, is told by its
   // account.

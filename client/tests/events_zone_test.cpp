@@ -195,7 +195,7 @@ TEST(ZoneHandOver, ChangeForgetsTheMapTheUnitsAndTheInventory) {
       game::Entity::new_player(kAccountId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
   state.world.entities.set_player_id(kAccountId);
   state.world.entities.insert(game::Entity::new_player(9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0));
-  state.character.inventory.items.emplace_back();
+  state.character.inventory.items.append({});
   t.push(ev::ZoneServerChanged{"geffen.gat", kZoneIp, 5121});
   t.drain();
   EXPECT_FALSE(state.session.current_map.has_value());
@@ -337,7 +337,7 @@ TEST(MapEntry, ChecksInSendsTheMapLoadedRequestAndAsksForTheGuild) {
   character.level = 99;
   app.account.selected_character = character;
   app.account.char_select_window.emplace(std::vector<ev::CharacterInfo>{});
-  app.game.game_state.character.inventory.items.emplace_back();
+  app.game.game_state.character.inventory.items.append({});
   enter_zone(t, ev::ZoneEntered{0, 1, 1, 0});
   t.drain();
   const auto& state = app.game.game_state;

@@ -227,14 +227,14 @@ TEST(WorldState, ClearMapScopedKeepsUnitsAndEffectValues) {
   World world;
   world.entities.insert(game::Entity::new_player(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 0));
   world.effect_values[models::enums::EffectId::Hit1] = 3;
-  world.floor_items[1] = {};
+  world.floor_items.insert_or_assign(1, {});
   world.arrows.emplace_back();
-  world.skill_units[2] = {};
+  world.skill_units.insert_or_assign(2, {});
   world.scheduled_hits[3];
-  world.traps[4] = {};
+  world.traps.insert_or_assign(4, {});
   world.freeze_shatters.emplace_back();
-  world.graffiti[5] = {};
-  world.cast_marks[6] = {};
+  world.graffiti.insert_or_assign(5, {});
+  world.cast_marks.insert_or_assign(6, {});
   world.talk_boxes[7] = {};
   world.clear_map_scoped();
   EXPECT_TRUE(world.floor_items.empty() && world.arrows.empty() && world.skill_units.empty() &&

@@ -561,7 +561,7 @@ TEST(GameUpdates, SkillUnitHitsLandAtTheUnitAndTheirQueueGoes) {
   auto& app = *fixture->app;
   auto& world = app.game.game_state.world;
   constexpr std::uint32_t kTrap = 900;
-  world.skill_units[kTrap] = TrapUnit{5, 6, 141, {55.0F, 1.0F, 65.0F}};
+  world.skill_units.insert_or_assign(kTrap, TrapUnit{5, 6, 141, {55.0F, 1.0F, 65.0F}});
   world.scheduled_hits[kTrap].push(hit_of(12, kTrap));
   world.scheduled_hits[kTrap].push(hit_of(8, 0));
   auto waiting = hit_of(4, kPlayer);
@@ -884,7 +884,7 @@ TEST(GameUpdates, ProducerNameRequestsReachTheServer) {
 
   game::Item named;
   named.cards = {255, 0, 0x4567, 0x0123};
-  app->game.game_state.character.inventory.items.push_back(named);
+  app->game.game_state.character.inventory.items.append(named);
   app->run_game_updates(0.016F, 1.0F);
 
   const auto expected = network::sender::build_solve_char_name_packet(0x01234567, kPacketVer);

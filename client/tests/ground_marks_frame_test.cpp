@@ -47,7 +47,7 @@ TEST(GroundMarksFrame, CastMarkShowsItsPictureOnItsCells) {
   CastMark mark;
   mark.area = CastMark::Area{{1.0F, 1.0F, 1.0F}, 4, 4, 3};
   mark.remaining = 10.0F;
-  scene.state.world.cast_marks[7] = mark;
+  scene.state.world.cast_marks.insert_or_assign(7, mark);
   scene.app->compose_and_render({});
   const auto marked = read(middle);
   const float alpha = 128.0F / 255.0F;

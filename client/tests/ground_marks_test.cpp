@@ -235,8 +235,8 @@ TEST(GroundMarks, WithoutAMapOnlyArrowsAreDrawn) {
   auto app = App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   auto& state = app->game.game_state;
   state.world.arrows.push_back(arrow(1.0F, 0.0F, 0.5F));
-  state.world.graffiti[5] = Graffiti{"x", 1, 1, 0.0F};
-  state.world.cast_marks[6] = area_mark(3, 3, 1, 0.0F);
+  state.world.graffiti.insert_or_assign(5, Graffiti{"x", 1, 1, 0.0F});
+  state.world.cast_marks.insert_or_assign(6, area_mark(3, 3, 1, 0.0F));
   // 'a' an arrow's sprite particle, 'q' a world quad.
   auto kinds = [&] {
     std::string out;
@@ -272,8 +272,8 @@ TEST(GroundMarks, EffectFrameHoldsTheEffectDrawsThenTheGroundMarks) {
 
   auto& state = app->game.game_state;
   state.world.arrows.push_back(arrow(1.0F, 0.0F, 0.5F));
-  state.world.graffiti[5] = Graffiti{"x", 1, 1, 0.0F};
-  state.world.cast_marks[6] = area_mark(3, 3, 1, 0.0F);
+  state.world.graffiti.insert_or_assign(5, Graffiti{"x", 1, 1, 0.0F});
+  state.world.cast_marks.insert_or_assign(6, area_mark(3, 3, 1, 0.0F));
   state.session.walk_grid = flat_grid();
   state.session.coordinates = coords();
   state.session.map_loaded = true;

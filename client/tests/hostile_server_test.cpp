@@ -7,9 +7,11 @@
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
 #include <kelvanor/game/events/session.hpp>
+#include <kelvanor/game/friends.hpp>
 #include <kelvanor/game/guild.hpp>
 #include <kelvanor/game/inventory.hpp>
 #include <kelvanor/game/npc_dialog.hpp>
+#include <kelvanor/game/party.hpp>
 #include <kelvanor/game/quest.hpp>
 #include <kelvanor/game/sprite_path.hpp>
 #include <kelvanor/network/framing.hpp>
@@ -18,12 +20,17 @@
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/floor_item.hpp>
+#include <kelvanor/packets/messages/friend_family.hpp>
 #include <kelvanor/packets/messages/guild_info.hpp>
+#include <kelvanor/packets/messages/guild_membership.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/mail_auction_quest.hpp>
 #include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
+#include <kelvanor/packets/messages/name.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
+#include <kelvanor/packets/messages/party.hpp>
 #include <kelvanor/packets/messages/skill_info.hpp>
 #include <kelvanor/packets/messages/skill_use.hpp>
 #include <kelvanor/packets/messages/status.hpp>
@@ -36,6 +43,7 @@
 #include <kelvanor/test_support/message_wire.hpp>
 #include <kelvanor/test_support/sprite_writers.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
+#include <kelvanor/ui_component/game/chat_room_member_window.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/npc_dialog_window.hpp>
 
@@ -1090,6 +1098,266 @@ TEST(HostileServer, QuestMissionsOfNewIdsStayWithinTheQuestBound) {
     ASSERT_EQ(quest->objectives.size(), 1U) << id;
     EXPECT_EQ(quest->objectives[0].name, "Poring");
   }
+}
+
+// --- what a zone adds unasked, entry by entry: each kind within its bound ---
+
+pk::PacketZcAddFriendsList friend_accepted(std::uint32_t i) {
+  pk::PacketZcAddFriendsList m;
+  m.aid = 4'000'000 + i;
+  m.gid = 160'000 + i;
+  m.name_ = test_support::chars<24>(U"Amigo");
+  return m;
+}
+
+// Cases: each kind of entry a zone adds one message at a time without being
+// asked, every entry new: the kind holds exactly its bound, what comes past
+// it is not kept, with one warning; the bound is at least what one full
+// message of the kind's list carries.
+TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
+  struct Case {
+    const char* name;
+    std::size_t bound;
+    std::function<void(App&)> setup;
+    std::function<void(HostileServer&, std::uint32_t)> add;  // the i-th new entry
+    std::function<std::size_t(const App&)> held;
+    const char* warning;
+  };
+  // How many entries past its bound each kind is sent.
+  constexpr std::uint32_t kPast = 20;
+  const auto& gs = [](const App& app) -> const GameState& { return app.game.game_state; };
+  const auto with_guild = [](App& app) { app.game.game_state.guild.emplace(); };
+  const auto none = [](App&) {};
+  const auto with_unit_42 = [](App& app) {
+    app.game.game_state.world.entities.insert(
+        game::Entity::new_player(42, 1, 1, 1, 0, 0, 0, 0, 0, 0, 10, 10, 0));
+  };
+  const Case cases[] = {
+      {"friends", game::friends::FriendList::kMaxFriends, none,
+       [](HostileServer& server, std::uint32_t i) { server.send_message(friend_accepted(i)); },
+       [&](const App& a) { return gs(a).friends.friends().size(); }, "friends in the list"},
+      {"party members", game::party::Party::kMaxMembers, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcAddMemberToGroup2 m;
+         m.aid = 4'000'000 + i;
+         m.character_name = test_support::chars<24>(U"Membro");
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).party ? gs(a).party->members.size() : 0; },
+       "party members"},
+      {"guild positions", game::guild::PositionRows::kBound, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcPositionIdNameInfo m;
+         pk::MemberPositionIdNameInfo position;
+         position.position_id = static_cast<std::int32_t>(i);
+         position.pos_name = test_support::chars<24>(U"Cargo");
+         m.member_list = {position};
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).guild ? gs(a).guild->positions.size() : 0; },
+       "guild positions"},
+      {"related guilds", game::guild::RelationRows::kBound, with_guild,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcAddRelatedGuild m;
+         m.info.gdid = static_cast<std::int32_t>(i);
+         m.info.guildname = test_support::chars<24>(U"Outra");
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).guild->relations.size(); }, "related guilds"},
+      {"expelled members", game::guild::BanRows::kBound, with_guild,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcAckBanGuildSso m;
+         m.char_name = test_support::chars<24>(std::u32string(U"Banido") +
+                                               static_cast<char32_t>(U'A' + i % 26) +
+                                               static_cast<char32_t>(U'A' + i / 26 % 26));
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).guild->ban_list.size(); }, "expelled members"},
+      {"chat room members", game::ChatRoomMemberRows::kBound, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcMemberNewentry m;
+         const auto name = "M" + std::to_string(i);
+         m.name_ = test_support::chars<24>(std::u32string(name.begin(), name.end()));
+         server.send_message(m);
+       },
+       [](const App& a) { return a.world.windows.chat_room_member.members.size(); },
+       "members in the chat room"},
+      {"chat rooms", game::kMaxInView, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcRoomNewentry m;
+         m.aid = 4'000'000 + i;
+         m.room_id = i + 1;
+         m.maxcount = 20;
+         m.title = "Sala";
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).chat_rooms.iter().size(); }, "chat rooms in view"},
+      {"floor items", game::kMaxInView, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcItemEntry m;
+         m.itaid = i + 1;
+         m.itid = 501;
+         m.x_pos = 5;
+         m.y_pos = 5;
+         m.count = 1;
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).world.floor_items.size(); }, "floor items on the map"},
+      {"ground skill units", game::kMaxInView, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcSkillEntry m;
+         m.aid = 5'000'000 + i;
+         m.x_pos = 6;
+         m.y_pos = 6;
+         m.job = 141;
+         m.is_visible = true;
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).world.skill_units.size(); }, "ground skill units"},
+      {"hidden traps", game::kMaxInView, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcSkillEntry m;
+         m.aid = 5'000'000 + i;
+         m.x_pos = 6;
+         m.y_pos = 6;
+         m.job = 143;
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).world.traps.size(); }, "hidden traps"},
+      {"ground effects", game::kMaxInView, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcSkillEntry m;
+         m.aid = 5'000'000 + i;
+         m.x_pos = 6;
+         m.y_pos = 6;
+         m.job = 127;  // a fire wall
+         m.is_visible = true;
+         server.send_message(m);
+       },
+       // Each shown unit's effect, queued until the next frame builds it.
+       [](const App& a) { return a.world.effect_queue.requests().size(); },
+       "ground effects on the map"},
+      {"graffiti", game::kMaxInView, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcSkillEntry2 m;
+         m.aid = 5'000'000 + i;
+         m.x_pos = 6;
+         m.y_pos = 6;
+         m.is_visible = true;
+         m.is_contens = true;
+         m.msg = test_support::chars<80>(U"oi");
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).world.graffiti.size(); }, "graffiti on the map"},
+      {"cast marks", game::kMaxInView, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcUseskillAck m;
+         m.aid = 6'000'000 + i;
+         m.x_pos = 7;
+         m.y_pos = 7;
+         m.skid = 28;
+         m.delay_time = 600'000;
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).world.cast_marks.size(); }, "cast marks on the map"},
+      {"quest marks", game::kMaxInView, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcQuestNotifyEffect m;
+         m.npc_id = 7'000'000 + i;
+         m.x_pos = 8;
+         m.y_pos = 8;
+         m.effect = 1;
+         m.atype = 1;
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).sprites.quest_markers.size(); }, "quest marks on the map"},
+      {"character names", game::kMaxInView, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcAckReqnameBygid m;
+         m.gid = 8'000'000 + i;
+         m.cname = test_support::chars<24>(U"Nome");
+         server.send_message(m);
+       },
+       [&](const App& a) {
+         std::size_t known = 0;
+         for (std::uint32_t i = 0; i < game::kMaxInView + kPast; ++i) {
+           known += gs(a).character.name_cache.get(8'000'000 + i).has_value() ? 1 : 0;
+         }
+         return known;
+       },
+       "character names known"},
+      {"hits due on one unit", game::scheduled_hit::ScheduledHitQueue::kMaxHits, with_unit_42,
+       [](HostileServer& server, std::uint32_t) {
+         pk::PacketZcNotifyAct m;
+         m.gid = 43;
+         m.target_gid = 42;
+         m.damage = 10;
+         m.count = 2;
+         m.action = 8;  // a swing of several hits
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).world.entities.get(42)->pending_hits.size(); },
+       "hits due on unit"},
+      {"arrows in flight", World::kMaxArrows, with_unit_42,
+       [](HostileServer& server, std::uint32_t) {
+         pk::PacketZcNotifyGroundskill m;
+         m.skid = 47;  // an arrow shower
+         m.aid = 42;
+         m.level = 1;
+         m.x_pos = 20;
+         m.y_pos = 20;
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).world.arrows.size(); }, "arrows in flight"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log(spdlog::level::warn);
+    EventApp client;
+    enter_game(*client.app);
+    c.setup(*client.app);
+    HostileServer server(*client.app);
+    const auto bound = static_cast<std::uint32_t>(c.bound);
+    for (std::uint32_t i = 0; i < bound + kPast; ++i) {
+      c.add(server, i);
+      if (i % 4096 == 4095) client.drain();
+    }
+    client.drain();
+    EXPECT_EQ(c.held(*client.app), c.bound);
+    EXPECT_EQ(warnings_containing(log, c.warning), 1);
+  }
+}
+
+// The largest friend list message (2,047 friends in 65,508 bytes) is
+// listed whole, and its friends are still found and changed once the list
+// is full.
+TEST(HostileServer, TheLargestFriendListIsListedWhole) {
+  EventApp client;
+  enter_game(*client.app);
+  HostileServer server(*client.app);
+  const auto bound = static_cast<std::uint32_t>(game::friends::FriendList::kMaxFriends);
+  pk::PacketZcFriendsList list;
+  for (std::uint32_t i = 0; i < bound; ++i) {
+    pk::FRIEND entry;
+    entry.aid = 2'000'000 + i;
+    entry.gid = 150'000 + i;
+    entry.name = test_support::chars<24>(U"Amigo");
+    list.friend_list.push_back(entry);
+  }
+  const auto largest = test_support::wire(list, kVer);
+  ASSERT_LE(largest.size(), 0xFFFFU);
+  EXPECT_GT(largest.size() + 32, 0xFFFFU) << "one friend more does not fit the 16-bit length";
+  server.send(largest);
+  pk::PacketZcFriendsState online;
+  online.aid = 2'000'000 + bound - 1;
+  online.gid = 150'000 + bound - 1;
+  server.send_message(online);
+  server.send_message(friend_accepted(0));
+  client.drain();
+  const auto& friends = client.app->game.game_state.friends;
+  ASSERT_EQ(friends.friends().size(), bound);
+  EXPECT_TRUE(friends.friends().back().online);
+  EXPECT_EQ(friends.index_of(4'000'000, 160'000), std::nullopt);
 }
 
 // Cases: floods of messages that fail to decode, of two ids, at two sizes.

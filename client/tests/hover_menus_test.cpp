@@ -130,13 +130,13 @@ TEST(UnitMenus, PlayerMenuEntriesFollowTheirConditions) {
     if (c.guild_rights) {
       game::guild::Guild guild;
       guild.guild_id = 5;
-      guild.positions.push_back({"rank", 3, *c.guild_rights, 0, 0});
+      guild.positions.append({"rank", 3, *c.guild_rights, 0, 0});
       game::GuildMember me;
       me.char_id = kOwnCharacter;
       me.account_id = kOwnAccount;
       me.position_id = c.master ? 0 : 3;
       guild.members.push_back(me);
-      if (c.master) guild.positions.push_back({"master", 0, *c.guild_rights, 0, 0});
+      if (c.master) guild.positions.append({"master", 0, *c.guild_rights, 0, 0});
       client.app->game.game_state.guild = guild;
     }
     if (c.gm) client.app->screens.config.admin_account_ids = {kOwnAccount};

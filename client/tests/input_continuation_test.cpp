@@ -65,7 +65,7 @@ TEST(HeldLeftButton, DoesNotRepeatOverTheChatWindow) {
 TEST(AutoAttack, GoesOnAgainstATrapThatNoUnitStandsFor) {
   ClickWorld world;
   auto& state = world.state();
-  state.world.skill_units[900] = TrapUnit{3, 2, 141};
+  state.world.skill_units.insert_or_assign(900, TrapUnit{3, 2, 141});
   state.actions.attack_target = 900;
   state.actions.continuous_attack = true;
   world.app->continue_attack(0.016F);
@@ -211,7 +211,7 @@ TEST(PendingSkills, AWalkAskedForIsAwaitedForASecondBeforeTheSkillGoesOutInPlace
       {"a trap",
        [](ClickWorld& w) {
          w.learn(SkillEnum::HtRemovetrap, SkillTargetType::Trap, 1);
-         w.state().world.skill_units[kTrap] = TrapUnit{6, 2, 141};
+         w.state().world.skill_units.insert_or_assign(kTrap, TrapUnit{6, 2, 141});
          auto& actions = w.state().actions;
          actions.pending_trap_skill =
              static_cast<std::uint16_t>(SkillEnum(SkillEnum::HtRemovetrap).id());

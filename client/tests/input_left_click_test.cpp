@@ -326,7 +326,7 @@ std::vector<ClickCase> click_cases() {
          game::FloorItem item;
          item.x = 4;
          item.y = 2;
-         w.state().world.floor_items[77] = item;
+         w.state().world.floor_items.insert_or_assign(77, item);
          w.app->hover.record.hovered_floor_item = 77;
        },
        [](ClickWorld& w) {
@@ -345,7 +345,7 @@ std::vector<ClickCase> click_cases() {
          game::FloorItem item;
          item.x = 4;
          item.y = 2;
-         w.state().world.floor_items[77] = item;
+         w.state().world.floor_items.insert_or_assign(77, item);
          w.app->hover.record.hovered_floor_item = 77;
        },
        [](ClickWorld& w) {

@@ -263,10 +263,10 @@ TEST_F(ModelArrivals, TrapModelsFollowTheSkillUnitTable) {
   files["data\\model\\외부소품\\트랩01.rsm"] = trap_model_file();  // kind 145
   app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
   auto& traps = state().world.skill_units;
-  traps[1] = {4, 4, 146};  // no model at all
-  traps[2] = {5, 5, 145, {25, 0, 25}};
-  traps[3] = {6, 6, 144};  // its model is missing
-  traps[4] = {7, 7, 30};   // not a trap kind
+  traps.insert_or_assign(1, {4, 4, 146});  // no model at all
+  traps.insert_or_assign(2, {5, 5, 145, {25, 0, 25}});
+  traps.insert_or_assign(3, {6, 6, 144});  // its model is missing
+  traps.insert_or_assign(4, {7, 7, 30});   // not a trap kind
   const auto& renderer = *app->view.renderer;
 
   LogCapture log;
@@ -293,7 +293,7 @@ TEST_F(ModelArrivals, TrapModelParseFailureIsLogged) {
   auto files = testing::base_files();
   files["data\\model\\외부소품\\트랩05.rsm"] = {'G', 'R', 'S', 'M', 9, 9};  // kind 153
   app->assets.archive = testing::write_archive(dir.path() / "data.grf", files);
-  state().world.skill_units[8] = {1, 1, 153};
+  state().world.skill_units.insert_or_assign(8, {1, 1, 153});
   LogCapture log;
   app->update_trap_models();
   EXPECT_FALSE(app->view.renderer->has_skill_unit_model(8));

@@ -488,8 +488,7 @@ TEST_F(Overlays, PersistentBarsOfPartyMembersCompanionsAndMonsters) {
        [](Entity& u, Scene& s) {
          u.hp = 1;
          u.max_hp = 2;
-         s.state.party.emplace().members.push_back({});
-         s.state.party->members.back().account_id = u.id;
+         s.state.party.emplace().members.append({.account_id = u.id});
        },
        {29.0F}},
       {"party member listed by the account aliased to its unit",
@@ -497,32 +496,28 @@ TEST_F(Overlays, PersistentBarsOfPartyMembersCompanionsAndMonsters) {
          u.hp = 1;
          u.max_hp = 2;
          s.state.world.entities.register_account_id(2000060, u.id);
-         s.state.party.emplace().members.push_back({});
-         s.state.party->members.back().account_id = 2000060;
+         s.state.party.emplace().members.append({.account_id = 2000060});
        },
        {29.0F}},
       {"dead party member",
        [](Entity& u, Scene& s) {
          u.hp = u.max_hp = 2;
          u.state = EntityState::Dead;
-         s.state.party.emplace().members.push_back({});
-         s.state.party->members.back().account_id = u.id;
+         s.state.party.emplace().members.append({.account_id = u.id});
        },
        {}},
       {"fading party member",
        [](Entity& u, Scene& s) {
          u.hp = u.max_hp = 2;
          u.fade_out = game::EntityFade{0.1F, 1.0F};
-         s.state.party.emplace().members.push_back({});
-         s.state.party->members.back().account_id = u.id;
+         s.state.party.emplace().members.append({.account_id = u.id});
        },
        {}},
       {"dying party member",
        [](Entity& u, Scene& s) {
          u.hp = u.max_hp = 2;
          u.dead_pending = true;
-         s.state.party.emplace().members.push_back({});
-         s.state.party->members.back().account_id = u.id;
+         s.state.party.emplace().members.append({.account_id = u.id});
        },
        {}},
       {"stranger with a known HP", [](Entity& u, Scene&) { u.hp = u.max_hp = 2; }, {}},
@@ -729,7 +724,7 @@ TEST_F(Overlays, HoveredFloorItemLabelBelowTheItem) {
   item.object_id = 5;
   item.name = "Apple";
   item.amount = 3;
-  state.world.floor_items[5] = item;
+  state.world.floor_items.insert_or_assign(5, item);
   RenderEntry e;
   e.id = 5;
   e.x = 60.0F;

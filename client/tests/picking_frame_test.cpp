@@ -107,7 +107,7 @@ TEST(PickingFrame, AUnitUnderTheCursorIsHoveredAndNamedOnceUnlessItHides) {
     if (c.in_party) {
       game::party::PartyMember member;
       member.account_id = c.id;
-      w.state().party.emplace().members.push_back(member);
+      w.state().party.emplace().members.append(member);
     }
     const auto name_request = network::sender::build_reqname_packet(c.id, w.version());
     ASSERT_TRUE(w.point_at_unit(c.id));

@@ -328,7 +328,7 @@ TEST_F(RenderList, HiddenUnitsStayListedButArePickedOnlyWhenShown) {
     if (c.in_party) {
       game::party::PartyMember member;
       member.account_id = 7;
-      state().party.emplace().members.push_back(member);
+      state().party.emplace().members.append(member);
     }
     const auto list = app->compute_render_list();
     EXPECT_TRUE(find(list, 7)) << c.name;
@@ -351,7 +351,8 @@ TEST_F(RenderList, FloorItemsCartsAndFalcons) {
   falling.object_id = 51;
   falling.falling = 1;
   falling.drop_time = 1.0F;
-  state().world.floor_items = {{50, resting}, {51, falling}};
+  state().world.floor_items.insert_or_assign(50, resting);
+  state().world.floor_items.insert_or_assign(51, falling);
   const auto items = app->compute_floor_item_render_list(1.0F);
   const auto* r = find(items, 50);
   const auto* f = find(items, 51);
@@ -392,7 +393,7 @@ TEST_F(RenderList, EmptyWithoutAMapOrARenderer) {
   add_unit(1, 20, 20);
   game::FloorItem item;
   item.x = item.y = 20;
-  state().world.floor_items[1] = item;
+  state().world.floor_items.insert_or_assign(1, item);
   state().sprites.falcons[1] = std::make_shared<FalconVisual>();
   state().session.map_loaded = false;
   EXPECT_TRUE(app->compute_render_list().empty());

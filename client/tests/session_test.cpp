@@ -100,7 +100,7 @@ std::vector<Field> session_fields() {
   return {
       {"units", [](App& a) { a.game.game_state.world.entities.insert(unit(7)); },
        [](const App& a) { return gs(a).world.entities.get(7) == nullptr; }, kAfterEveryWay},
-      {"floor items", [](App& a) { a.game.game_state.world.floor_items[1] = {}; },
+      {"floor items", [](App& a) { a.game.game_state.world.floor_items.insert_or_assign(1, {}); },
        [](const App& a) { return gs(a).world.floor_items.empty(); }, kAfterEveryWay},
       {"character name", [](App& a) { a.game.game_state.character.name = "ana"; },
        [](const App& a) { return gs(a).character.name.empty(); }, kAfterFull},
@@ -166,11 +166,11 @@ std::vector<Field> session_fields() {
        [](const App& a) { return !gs(a).party; }, kAfterFull},
       {"guild", [](App& a) { a.game.game_state.guild.emplace(); },
        [](const App& a) { return !gs(a).guild; }, kAfterFull},
-      {"friends", [](App& a) { a.game.game_state.friends.friends.emplace_back(); },
-       [](const App& a) { return gs(a).friends.friends.empty(); }, kAfterFull},
+      {"friends", [](App& a) { a.game.game_state.friends.upsert({}); },
+       [](const App& a) { return gs(a).friends.friends().empty(); }, kAfterFull},
       {"quest markers",
        [](App& a) {
-         a.game.game_state.sprites.quest_markers[1] = {0, 0, 2, 1};
+         a.game.game_state.sprites.quest_markers.insert_or_assign(1, {0, 0, 2, 1});
        },
        [](const App& a) { return gs(a).sprites.quest_markers.empty(); }, kAfterEveryWay},
       {"current map", [](App& a) { a.game.game_state.session.current_map = "prontera"; },
@@ -577,7 +577,7 @@ TEST(SessionChange, ClearMapActorsKeepsThePlayerAndItsSprite) {
   state.sprites.unit_sprites[2] = sprite;
   app->assets.scene_storage.unit_frames.units[2].sprite = sprite;
   state.sprites.carts[1] = nullptr;
-  state.world.floor_items[4] = {};
+  state.world.floor_items.insert_or_assign(4, {});
   state.companions.pet = 3;
   state.guild.emplace();
   state.guild->members.push_back({});

@@ -269,10 +269,10 @@ TEST(InGameUi, WithdrawalIntoAFullInventory) {
     GameScreen g;
     auto& character = g.state.character;
     for (std::size_t i = 0; i + 1 < c.entries; ++i) {
-      character.inventory.items.push_back(
+      character.inventory.items.append(
           item(static_cast<std::int16_t>(i + 2), 1, 1, models::enums::ItemType::Armor));
     }
-    character.inventory.items.push_back(item(900, c.last_item_id, 1, c.last_type));
+    character.inventory.items.append(item(900, c.last_item_id, 1, c.last_type));
     character.storage.items = {item(10, 601, 1)};
     std::vector<GameEvent> intents;
     intents.push_back(GameEvent::make(game::event::WithdrawFromStorage{10}));
@@ -365,9 +365,9 @@ TEST(InGameUi, MinimapMarksQuestNpcsAfterGuildAndTheBossLast) {
   guild.members[0].has_position = true;
   g.state.guild = guild;
   // By NPC id, whatever order they came in.
-  g.state.sprites.quest_markers[30] = {7, 8, 0, 9};
-  g.state.sprites.quest_markers[10] = {1, 2, 0, 2};
-  g.state.sprites.quest_markers[20] = {3, 4, 0, 3};
+  g.state.sprites.quest_markers.insert_or_assign(30, {7, 8, 0, 9});
+  g.state.sprites.quest_markers.insert_or_assign(10, {1, 2, 0, 2});
+  g.state.sprites.quest_markers.insert_or_assign(20, {3, 4, 0, 3});
   g.state.minimap_marks.apply(1, 1, 40, 41, 0x0000FF, 0.0F);
   g.state.tracked_boss = BossMarker{"Boss", 50, 51};
 

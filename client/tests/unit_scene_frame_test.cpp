@@ -176,7 +176,7 @@ TEST(UnitSceneFrame, FallingItemKeepsItsShadowOnTheGround) {
   item.y = 3;
   item.falling = 1;
   item.drop_time = 0.0F;
-  scene.state.world.floor_items[900] = item;
+  scene.state.world.floor_items.insert_or_assign(900, item);
 
   const auto view = scene.app->scene_projection();
   ASSERT_TRUE(view);
@@ -212,9 +212,9 @@ TEST(DamageNumberPlacement, UnitsGroundSkillUnitsAndTheLastPlaceKept) {
   auto& state = scene.state;
   state.world.entities.insert(
       Entity::new_(1, EntityType::Monster, kJob, 0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 0, 150));
-  state.world.skill_units[9] = TrapUnit{4, 5, 0};
+  state.world.skill_units.insert_or_assign(9, TrapUnit{4, 5, 0});
   // A hidden trap is never shown, nor is its number.
-  state.world.traps[56] = TrapUnit{6, 6, 0};
+  state.world.traps.insert_or_assign(56, TrapUnit{6, 6, 0});
   namespace dn = game::damage_number;
   for (const std::uint32_t target : {1U, 9U, 56U}) {
     dn::DamageNumber number;

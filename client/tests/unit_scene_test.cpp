@@ -91,7 +91,7 @@ struct Scene {
     if (!state.party) state.party.emplace("party");
     game::party::PartyMember member;
     member.account_id = id;
-    state.party->members.push_back(member);
+    state.party->members.append(member);
   }
   void grant_clairvoyance() {
     game::ActiveStatus status;

@@ -45,7 +45,7 @@ struct Timers {
 TEST(FloorItemDrops, FlagClearsWhenTheArcMeetsTheGroundAfterAbout042Seconds) {
   for (const auto& [after, falling] : {std::pair{0.41F, 1}, std::pair{0.43F, 0}}) {
     Timers f;
-    auto& item = f.state().world.floor_items[9];
+    auto& item = *f.state().world.floor_items.try_emplace(9);
     item.drop_time = 2.0F;
     item.falling = 1;
     f.app().update_floor_item_drops(2.0F + after);
@@ -75,8 +75,10 @@ TEST(Arrows, RemovedOnTheFrameTheirAgeReachesDelayPlusFlight) {
 TEST(CastMarks, TurnCountDownAndGoStandingStillAtDtZero) {
   Timers f;
   auto& marks = f.state().world.cast_marks;
-  marks[1] = CastMark{.kind = 0, .angle = 1.0F, .angular_speed = 2.0F, .remaining = 1.0F};
-  marks[2] = CastMark{.kind = 1, .angle = 1.0F, .angular_speed = 2.0F, .remaining = 0.5F};
+  marks.insert_or_assign(
+      1, CastMark{.kind = 0, .angle = 1.0F, .angular_speed = 2.0F, .remaining = 1.0F});
+  marks.insert_or_assign(
+      2, CastMark{.kind = 1, .angle = 1.0F, .angular_speed = 2.0F, .remaining = 0.5F});
   f.app().update_cast_marks(0.0F);
   EXPECT_EQ(marks.at(1).angle, 1.0F);
   EXPECT_EQ(marks.at(2).remaining, 0.5F);

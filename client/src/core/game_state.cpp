@@ -2,6 +2,7 @@
 
 #include "events/units.hpp"
 
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/game/events/items.hpp>
@@ -14,6 +15,8 @@
 #include <kelvanor/ui_component/game/skill_tree_window.hpp>
 
 #include <fmt/format.h>
+
+#include <utility>
 
 namespace kelvanor::client_core {
 
@@ -89,10 +92,30 @@ ConfirmCallback trade_request() {
 
 }  // namespace confirm
 
+void warn_in_view_full(std::string_view kind, std::uint32_t refused) {
+  // A server sending ever new ids would otherwise take all memory.
+  common::logger("kelvanor_client_core::game_state")
+      ->warn("{} {} on the map: {} and any further new one are not kept", game::kMaxInView, kind,
+             refused);
+}
+
+bool World::launch_arrow(const game::arrow::ArrowProjectile& arrow) {
+  if (arrows.size() >= kMaxArrows) {
+    if (!std::exchange(arrow_bound_reported_, true)) {
+      common::logger("kelvanor_client_core::game_state")
+          ->warn("{} arrows in flight: any further arrow is not shown", kMaxArrows);
+    }
+    return false;
+  }
+  arrows.push_back(arrow);
+  return true;
+}
+
 void World::clear_map_scoped() {
   floor_items.clear();
   arrows.clear();
   skill_units.clear();
+  ground_effects.clear();
   scheduled_hits.clear();
   traps.clear();
   freeze_shatters.clear();

@@ -209,7 +209,7 @@ void App::forget_session() {
   state.party.reset();
   state.doridori.clear();
   state.sprites.guild_member_sprites.clear();
-  state.friends.friends.clear();
+  state.friends.clear();
   session.current_map.reset();
   leave_no_map(*this);
   // The new queue follows the player's setting, as the first one did.

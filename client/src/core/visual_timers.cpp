@@ -104,7 +104,7 @@ void App::update_cast_marks(float dt) {
     if (mark.kind == 0) mark.angle += mark.angular_speed * dt;
     mark.remaining -= dt;
   }
-  std::erase_if(marks, [](const auto& entry) { return !(entry.second.remaining > 0.0F); });
+  marks.erase_if([](const auto& entry) { return !(entry.second.remaining > 0.0F); });
 }
 
 void App::update_footprints(float dt) {

@@ -1,5 +1,7 @@
 #include "events/actions.hpp"
 
+#include "events/combat_helpers.hpp"
+
 #include <kelvanor/common/numeric.hpp>
 #include <kelvanor/formats/sprite_animation.hpp>
 #include <kelvanor/game/events/world.hpp>
@@ -127,7 +129,11 @@ void attack(App& app, const ev::UnitActed& act, float now, float start) {
 
   const bool multiple =
       action == ActionType::AttackMultiple || action == ActionType::AttackMultipleNomotion;
-  const std::uint16_t hits = multiple && act.count >= 2 ? act.count : 1;
+  // No swing is split into more hits than may wait on one unit.
+  const std::uint16_t hits = multiple && act.count >= 2
+                                 ? static_cast<std::uint16_t>(std::min<std::size_t>(
+                                       act.count, game::scheduled_hit::ScheduledHitQueue::kMaxHits))
+                                 : 1;
   if (arrow_start && target_cell) {
     app.spawn_arrow_projectile((*arrow_start)[0], (*arrow_start)[1], (*target_cell)[0],
                                (*target_cell)[1], motion_ms, hits);
@@ -154,7 +160,7 @@ void attack(App& app, const ev::UnitActed& act, float now, float start) {
   if (queue == nullptr) return;
   for (auto hit : swing.schedule()) {
     hit.attacker = act.gid;
-    queue->push(hit);
+    if (!events::combat_helpers::queue_hit(app, *queue, hit)) break;
   }
 }
 

@@ -219,7 +219,7 @@ void on_cast_started(App& app, EventLoop& /*loop*/, const ev::SkillCastStarted& 
     mark.total = seconds;
     mark.remaining = seconds;
     mark.target = p.target_id;
-    state.world.cast_marks[p.aid] = mark;
+    state.world.cast_marks.insert_or_assign(p.aid, mark);
     return;
   }
   const auto x = static_cast<std::int16_t>(p.x);
@@ -233,7 +233,7 @@ void on_cast_started(App& app, EventLoop& /*loop*/, const ev::SkillCastStarted& 
   mark.angular_speed = kRingTurn / static_cast<float>(side);
   mark.area = CastMark::Area{hostile_caster(state, p.aid) ? kHostileColour : kFriendlyColour, p.x,
                              p.y, side};
-  state.world.cast_marks[p.aid] = mark;
+  state.world.cast_marks.insert_or_assign(p.aid, mark);
 }
 
 void on_cast_canceled(App& app, EventLoop& /*loop*/, const ev::SkillCastCanceled& p) {

@@ -416,7 +416,7 @@ struct WhisperCommands : CommandContext {
       return;
     }
     std::vector<std::string> online;
-    for (const auto& f : state().friends.friends) {
+    for (const auto& f : state().friends.friends()) {
       if (f.online) online.push_back(f.name);
     }
     if (online.empty()) {

@@ -140,9 +140,8 @@ void on_member_left(App& app, EventLoop& /*loop*/, const ev::ChatRoomMemberLeft&
 }
 
 void on_role_changed(App& app, EventLoop& /*loop*/, const ev::ChatRoomRoleChanged& p) {
-  for (auto& member : app.world.windows.chat_room_member.members) {
-    member.is_owner = member.name == p.member_name;
-  }
+  app.world.windows.chat_room_member.members.update_all(
+      [&p](auto& member) { member.is_owner = member.name == p.member_name; });
   room_notice(app, fmt::format("{} is now the room owner.", p.member_name), kOwnerColour);
 }
 

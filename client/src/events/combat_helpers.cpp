@@ -6,10 +6,12 @@
 #include <kelvanor/game/sound/tables.hpp>
 #include <kelvanor/models/enums/class.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace kelvanor::client_core {
 
@@ -122,6 +124,19 @@ std::optional<std::string_view> body_hit_sound(std::uint16_t job) {
   return found != table.by_class.end() ? found->second : table.other;
 }
 
+bool queue_hit(App& app, game::scheduled_hit::ScheduledHitQueue& queue,
+               const game::scheduled_hit::ScheduledHit& hit) {
+  if (queue.push(hit)) return true;
+  // A server announcing ever more hits would otherwise take all memory.
+  if (!std::exchange(app.event_handling.hit_bound_reported, true)) {
+    combat_log()->warn(
+        "{} hits due on unit {}: any further hit on a unit that many wait on is "
+        "not shown",
+        game::scheduled_hit::ScheduledHitQueue::kMaxHits, hit.target);
+  }
+  return false;
+}
+
 }  // namespace events::combat_helpers
 
 void App::spawn_arrow_projectile(std::uint16_t source_x, std::uint16_t source_y,
@@ -138,8 +153,10 @@ void App::spawn_arrow_projectile(std::uint16_t source_x, std::uint16_t source_y,
   const float dy = static_cast<float>(target_y) - static_cast<float>(source_y);
   const float flight = game::arrow::flight_secs_for_cell_distance(std::sqrt(dx * dx + dy * dy));
   const float hit_secs = static_cast<float>(hit_ms) / 1000.0F;
-  for (const auto& arrow : combat::arrow_volley(from, to, hit_secs, flight, count)) {
-    game.game_state.world.arrows.push_back(arrow);
+  // No volley is made larger than the arrows that may fly.
+  const auto arrows = static_cast<std::uint16_t>(std::min<std::size_t>(count, World::kMaxArrows));
+  for (const auto& arrow : combat::arrow_volley(from, to, hit_secs, flight, arrows)) {
+    if (!game.game_state.world.launch_arrow(arrow)) break;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
 #include <kelvanor/game/arrow.hpp>
+#include <kelvanor/game/scheduled_hit.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +17,16 @@
 #include <string_view>
 #include <vector>
 
+namespace kelvanor::client_core {
+struct App;
+}  // namespace kelvanor::client_core
+
 namespace kelvanor::client_core::events::combat_helpers {
+
+// Queues a hit due on a unit, unless the hits due on it reach their bound
+// (one warning for the app's lifetime); whether it was queued.
+bool queue_hit(App& app, game::scheduled_hit::ScheduledHitQueue& queue,
+               const game::scheduled_hit::ScheduledHit& hit);
 
 // The shortest flight an arrow record keeps, and the spacing of a volley.
 inline constexpr float kMinArrowFlight = 0.05F;

@@ -143,7 +143,7 @@ void on_floor_item_appeared(App& app, EventLoop& /*loop*/, const ev::FloorItemAp
         static_cast<float>(p.y) + static_cast<float>(p.sub_cell_y) * kFloorSubCellStep + 0.5F;
     item.drop_start_height = grid->get_height(fx, fy);
   }
-  state.world.floor_items.insert_or_assign(p.floor_item_id, std::move(item));
+  if (!state.world.floor_items.insert_or_assign(p.floor_item_id, std::move(item))) return;
   // A sprite left from an earlier item of this id is not this item's.
   state.assets.floor_item_sprites.erase(p.floor_item_id);
   load_floor_shadow(app);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -197,15 +198,12 @@ void on_members(App& app, EventLoop& /*loop*/, ev::GuildMembersReceived& p) {
 void on_positions(App& app, EventLoop& /*loop*/, ev::GuildPositionsReceived& p) {
   auto& guild = ensure_guild(app);
   for (auto& record : p.positions) {
-    const auto known =
-        std::ranges::find(guild.positions, record.position_id, &game::GuildPosition::position_id);
-    if (known != guild.positions.end()) {
-      known->rights = record.rights;
-      known->ranking = record.ranking;
-      known->pay_rate = record.pay_rate;
-    } else {
-      guild.positions.push_back(std::move(record));
-    }
+    const bool known = guild.positions.update(record.position_id, [&record](auto& position) {
+      position.rights = record.rights;
+      position.ranking = record.ranking;
+      position.pay_rate = record.pay_rate;
+    });
+    if (!known) guild.positions.append(std::move(record));
   }
   retitle_members(guild);
 }
@@ -213,27 +211,32 @@ void on_positions(App& app, EventLoop& /*loop*/, ev::GuildPositionsReceived& p) 
 void on_position_names(App& app, EventLoop& /*loop*/, ev::GuildPositionNamesReceived& p) {
   auto& guild = ensure_guild(app);
   for (auto& record : p.names) {
-    const auto known =
-        std::ranges::find(guild.positions, record.position_id, &game::GuildPosition::position_id);
-    if (known != guild.positions.end()) {
-      known->name = std::move(record.name);
-    } else {
-      game::GuildPosition position;
-      position.name = std::move(record.name);
-      position.position_id = record.position_id;
-      guild.positions.push_back(std::move(position));
-    }
+    const bool known = guild.positions.update(
+        record.position_id, [&record](auto& position) { position.name = std::move(record.name); });
+    if (known) continue;
+    game::GuildPosition position;
+    position.name = std::move(record.name);
+    position.position_id = record.position_id;
+    guild.positions.append(std::move(position));
   }
   retitle_members(guild);
 }
 
 void on_member_positions(App& app, EventLoop& /*loop*/, const ev::GuildMemberPositionsChanged& p) {
   auto& guild = ensure_guild(app);
+  // The first member of each (account, character) pair: one message may
+  // name every member, each found at once.
+  std::unordered_map<std::uint64_t, game::GuildMember*> by_ids;
+  by_ids.reserve(guild.members.size());
+  const auto ids = [](std::uint32_t aid, std::uint32_t gid) {
+    return static_cast<std::uint64_t>(aid) << 32U | gid;
+  };
+  for (auto& member : guild.members)
+    by_ids.try_emplace(ids(member.account_id, member.char_id), &member);
   for (const auto& change : p.changes) {
-    const auto member = std::ranges::find_if(guild.members, [&](const auto& m) {
-      return m.account_id == change.aid && m.char_id == change.gid;
-    });
-    if (member != guild.members.end()) member->position_id = change.position_id;
+    if (const auto member = by_ids.find(ids(change.aid, change.gid)); member != by_ids.end()) {
+      member->second->position_id = change.position_id;
+    }
   }
   retitle_members(guild);
 }
@@ -282,7 +285,7 @@ void on_skills(App& app, EventLoop& /*loop*/, ev::GuildSkillsReceived& p) {
 }
 
 void on_ban_list(App& app, EventLoop& /*loop*/, ev::GuildBanListReceived& p) {
-  ensure_guild(app).ban_list = std::move(p.entries);
+  ensure_guild(app).ban_list.assign(std::move(p.entries));
 }
 
 void on_notice(App& app, EventLoop& /*loop*/, const ev::GuildNoticeReceived& p) {
@@ -299,7 +302,7 @@ void on_other_guilds(App& app, EventLoop& /*loop*/, ev::OtherGuildsReceived& p) 
 }
 
 void on_relations(App& app, EventLoop& /*loop*/, ev::GuildRelationsReceived& p) {
-  ensure_guild(app).relations = std::move(p.relations);
+  ensure_guild(app).relations.assign(std::move(p.relations));
 }
 
 void on_own_guild_changed(App& app, EventLoop& /*loop*/, ev::OwnGuildChanged& p) {
@@ -347,7 +350,7 @@ void on_member_expelled(App& app, EventLoop& /*loop*/, const ev::GuildMemberExpe
   }
   if (auto& guild = app.game.game_state.guild) {
     remove_members_named(*guild, p.char_name);
-    guild->ban_list.push_back({p.char_name, std::string(), p.reason});
+    guild->ban_list.append({p.char_name, std::string(), p.reason});
   }
   system_line(
       app, p.reason.empty()
@@ -408,19 +411,17 @@ void on_invite_result(App& app, EventLoop& /*loop*/, const ev::GuildInviteResult
 void on_relation_removed(App& app, EventLoop& /*loop*/, const ev::GuildRelationRemoved& p) {
   auto& guild = app.game.game_state.guild;
   if (!guild) return;
-  std::erase_if(guild->relations, [&](const auto& r) {
-    return r.gdid == static_cast<std::int32_t>(p.opponent_gdid) && r.relation == p.relation;
-  });
+  guild->relations.remove(
+      game::guild::RelationRows::key(static_cast<std::int32_t>(p.opponent_gdid), p.relation));
 }
 
 void on_relation_added(App& app, EventLoop& /*loop*/, ev::GuildRelationAdded& p) {
   auto& guild = app.game.game_state.guild;
   if (!guild) return;
   auto& added = p.guild_relation;
-  const bool known = std::ranges::any_of(guild->relations, [&](const auto& r) {
-    return r.gdid == added.gdid && r.relation == added.relation;
-  });
-  if (!known) guild->relations.push_back(std::move(added));
+  if (!guild->relations.find(game::guild::RelationRows::key_of(added))) {
+    guild->relations.append(std::move(added));
+  }
 }
 
 std::vector<std::filesystem::path> emblem_files(const std::filesystem::path& folder) {

@@ -88,14 +88,14 @@ void on_list(App& app, EventLoop& /*loop*/, ev::PartyListReceived& p) {
     member.account_id = data.account_id;
     member.leader = data.is_leader ? 1 : 0;
     member.status = data.online ? 1 : 0;
-    if (const auto* known = old ? old->member_mut(data.account_id) : nullptr) {
+    if (const auto* known = old ? old->member(data.account_id) : nullptr) {
       member.hp = known->hp;
       member.max_hp = known->max_hp;
       member.x = known->x;
       member.y = known->y;
       member.has_position = known->has_position;
     }
-    party.members.push_back(std::move(member));
+    party.members.append(std::move(member));
   }
   state.party = std::move(party);
 }
@@ -189,7 +189,7 @@ void on_config(App& app, EventLoop& /*loop*/, const ev::ConfigReceived& p) {
 void on_chat(App& app, EventLoop& /*loop*/, ev::PartyChatReceived& p) {
   auto& state = app.game.game_state;
   std::optional<std::string> name;
-  if (const auto* member = state.party ? state.party->member_mut(p.aid) : nullptr) {
+  if (const auto* member = state.party ? state.party->member(p.aid) : nullptr) {
     name = member->name;
   } else if (const auto* unit = state.world.entities.get(state.world.entities.resolve_key(p.aid))) {
     name = unit->name;

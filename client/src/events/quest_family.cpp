@@ -113,8 +113,9 @@ void on_quest_mark(App& app, EventLoop& /*loop*/, const ev::QuestMarkShown& p) {
     markers.erase(p.npc_id);
     return;
   }
-  markers[p.npc_id] = QuestMarker{static_cast<std::uint16_t>(p.x), static_cast<std::uint16_t>(p.y),
-                                  p.effect, p.type};
+  markers.insert_or_assign(
+      p.npc_id, QuestMarker{static_cast<std::uint16_t>(p.x), static_cast<std::uint16_t>(p.y),
+                            p.effect, p.type});
 }
 
 void on_couple_name(App& app, EventLoop& /*loop*/, ev::CoupleNameReceived& p) {

@@ -389,7 +389,7 @@ void App::handle_skill_damage(const game::event::SkillDamaged& p) {
       hit.index = i;
       hit.last = i + 1 == effective;
       hit.critical = critical;
-      hit_unit->pending_hits.push(hit);
+      if (!events::combat_helpers::queue_hit(*this, hit_unit->pending_hits, hit)) break;
     }
   }
 
@@ -439,7 +439,9 @@ void App::handle_skill_damage(const game::event::SkillDamaged& p) {
     skill_damage_log()->warn("Caster entity {} NOT FOUND for replay scheduling", caster_id);
     return;
   }
-  for (std::uint16_t i = 1; i < effective; ++i) {
+  // The replays wait on the caster as hits do, within the same bound.
+  constexpr std::size_t kMaxReplays = game::scheduled_hit::ScheduledHitQueue::kMaxHits;
+  for (std::uint16_t i = 1; i < effective && caster->skill_repeats.size() < kMaxReplays; ++i) {
     caster->skill_repeats.push_back({now + hit_delay + static_cast<float>(i) * kHitSpacing, skill});
   }
   skill_damage_log()->info("Scheduled {} caster replays for entity {}", effective - 1, caster_id);

@@ -148,8 +148,17 @@ void on_skill_unit_appeared(App& app, EventLoop& /*loop*/, const ev::SkillUnitAp
   auto& queue = app.world.effect_queue;
   auto& holder = app.assets.effect_holder;
   const TrapUnit record{stored_cell(x), stored_cell(y), type, point};
+  // Whether the unit's ground effect is to be made: one already shown that
+  // moved takes its effect along, and past the map's bound a new unit shows
+  // none, so that a new unit never walks the live effects.
+  const auto needs_effect = [&] {
+    auto& shown = world_state.ground_effects;
+    const bool known = shown.contains(id);
+    if (!shown.insert_or_assign(id, record)) return false;
+    return !(known && holder.reposition_by_key(id, point));
+  };
 
-  if (type == kShockwaveTrap && !holder.reposition_by_key(id, point)) {
+  if (type == kShockwaveTrap && needs_effect()) {
     queue.spawn_at_keyed(EffectId::Shockwave, point, id);
   }
   if (is_trap_like(type)) {
@@ -169,7 +178,7 @@ void on_skill_unit_appeared(App& app, EventLoop& /*loop*/, const ev::SkillUnitAp
       effects::skill_units::skill_unit_effect(type, app.screens.config.show_skill_effects);
   if (!effect) return;
   // A unit already shown has moved: its effect follows, without a sound.
-  if (holder.reposition_by_key(id, point)) return;
+  if (!needs_effect()) return;
   if (const auto sound = appearance_sound(type, app.game.random)) {
     app.world.sound_queue.world_at_depth(std::string(*sound),
                                          formats::Vec3{point[0], point[1], point[2]}, 0.0F);
@@ -185,6 +194,7 @@ void on_skill_unit_vanished(App& app, EventLoop& /*loop*/, const ev::SkillUnitVa
   auto& world_state = state.world;
   world_state.scheduled_hits.erase(id);
   world_state.skill_units.erase(id);
+  world_state.ground_effects.erase(id);
   world_state.traps.erase(id);
   world_state.graffiti.erase(id);
   world_state.talk_boxes.erase(id);
@@ -196,13 +206,17 @@ void on_graffiti_appeared(App& app, EventLoop& /*loop*/, ev::GraffitiAppeared& p
   const auto* creator = units.get(units.resolve_key(p.creator_aid));
   const float angle =
       creator != nullptr ? static_cast<float>(creator->body_direction) * kDirectionRadians : 0.0F;
+  auto& graffiti = state.world.graffiti;
+  const auto text = p.msg;
+  const bool kept =
+      graffiti.insert_or_assign(p.aid, Graffiti{std::move(p.msg), stored_cell(signed_cell(p.x)),
+                                                stored_cell(signed_cell(p.y)), angle});
+  // A graffiti past the map's bound is not kept, nor is its picture made.
+  if (!kept) return;
   const auto key = renderer::graffiti::texture_key(p.aid);
-  if (app.view.renderer && app.assets.archive && !app.build_graffiti_texture(key, p.msg)) {
+  if (app.view.renderer && app.assets.archive && !app.build_graffiti_texture(key, text)) {
     skill_units_log()->warn("Failed to compose graffiti texture for unit {}", p.aid);
   }
-  state.world.graffiti.insert_or_assign(p.aid,
-                                        Graffiti{std::move(p.msg), stored_cell(signed_cell(p.x)),
-                                                 stored_cell(signed_cell(p.y)), angle});
 }
 
 void on_cell_type_changed(App& app, EventLoop& /*loop*/, const ev::CellTypeChanged& p) {
@@ -254,7 +268,7 @@ void App::spawn_arrow_shower(std::uint32_t caster_id, std::uint16_t x, std::uint
   const float hit_time =
       events::skill_units::kShowerMotion *
       atk_keyframe_fraction(caster_id, caster->action_index(), caster->body_direction);
-  auto& arrows = game.game_state.world.arrows;
+  auto& world_state = game.game_state.world;
   for (const auto& [cell_x, cell_y] : game::arrow::arrow_shower_cells(x, y)) {
     const auto leg = combat::arrow_shower_leg(coordinates, grid, cx, cy, cell_x, cell_y);
     game::arrow::ArrowProjectile arrow;
@@ -263,7 +277,7 @@ void App::spawn_arrow_shower(std::uint32_t caster_id, std::uint16_t x, std::uint
     arrow.age = 0.0F;
     arrow.delay = std::max(hit_time - leg.flight, 0.0F);
     arrow.flight = std::max(leg.flight, combat::kMinArrowFlight);
-    arrows.push_back(arrow);
+    if (!world_state.launch_arrow(arrow)) break;
   }
 }
 

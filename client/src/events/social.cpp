@@ -82,8 +82,11 @@ void on_friend_added(App& app, EventLoop& /*loop*/, const ev::FriendAdded& p) {
   // The answer to the player's own request, or to the request the player
   // accepted. A friend added is the server's list whoever asked, and the
   // message names the friend whole: it is listed also when its request is
-  // no longer awaited (dropped past the bound), while a refusal answers
-  // only a request awaited.
+  // no longer awaited (dropped past the requests awaited at once), while a
+  // refusal answers only a request awaited. The list holds at most
+  // `FriendList::kMaxFriends`: past them a new friend nobody asked for
+  // changes nothing (the list warns once), and one the player asked for is
+  // answered in the chat without being listed.
   const waits::Named named{
       .character_id = p.character_id, .account_id = p.account_id, .name = p.name};
   auto& friends = app.game.game_state.friends;
@@ -96,7 +99,7 @@ void on_friend_added(App& app, EventLoop& /*loop*/, const ev::FriendAdded& p) {
     entry.account_id = p.account_id;
     entry.char_id = p.character_id;
     entry.online = true;
-    friends.upsert(std::move(entry));
+    if (!friends.upsert(std::move(entry)) && !awaited) return;
   } else if (!waits::take(app, ev::GameEventKind::FriendAdded, waits::Stage::FriendRequest,
                           named)) {
     return;

@@ -9,6 +9,7 @@
 #include "events/dispatch.hpp"
 
 #include <kelvanor/game/events/world.hpp>
+#include <kelvanor/game/keyed_list.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,10 +22,8 @@ inline constexpr std::uint32_t kFalconBit = 0x10;
 inline constexpr std::uint16_t kWarpPortalClass = 45;
 // Option bits of a unit hidden from view (hiding, cloaking, chase walk).
 inline constexpr std::uint32_t kHiddenBits = 0x4006;
-// The most units kept in view: far above what a crowded town shows, so
-// that only a server sending ever new ids reaches it. A new unit beyond it
-// is refused.
-inline constexpr std::size_t kMaxUnitsInView = 10'000;
+// The most units kept in view; a new unit beyond it is refused.
+inline constexpr std::size_t kMaxUnitsInView = game::kMaxInView;
 
 // The pushcart of option bits: exactly one of the cart bits 0x8, 0x80,
 // 0x100, 0x200, 0x400 gives cart type 1 to 5; none or several give 0 (no

@@ -187,7 +187,7 @@ void refresh_party(GameState& state) {
   const auto own = own_account_id(state);
   const auto& entities = state.world.entities;
   const auto& character = state.character;
-  for (auto& member : state.party->members) {
+  state.party->members.update_all([&](game::party::PartyMember& member) {
     if (member.account_id == own) {
       member.hp = static_cast<std::int32_t>(character.hp);
       member.max_hp = static_cast<std::int32_t>(character.max_hp);
@@ -196,10 +196,10 @@ void refresh_party(GameState& state) {
         member.x = cell_of(p.x);
         member.y = cell_of(p.y);
       }
-      continue;
+      return;
     }
     const auto* unit = entities.get(entities.resolve_key(member.account_id));
-    if (unit == nullptr) continue;
+    if (unit == nullptr) return;
     if (unit->hp && unit->max_hp) {
       member.hp = static_cast<std::int32_t>(*unit->hp);
       member.max_hp = static_cast<std::int32_t>(*unit->max_hp);
@@ -208,7 +208,7 @@ void refresh_party(GameState& state) {
     member.x = cell_of(p.x);
     member.y = cell_of(p.y);
     member.has_position = true;
-  }
+  });
 }
 
 ui_component::WindowData window_data(GameState& state, Windows& windows) {

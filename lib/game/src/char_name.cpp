@@ -1,3 +1,4 @@
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/char_name.hpp>
 
 #include <utility>
@@ -8,6 +9,14 @@ namespace {
 constexpr std::uint64_t kRequestIntervalMs = 2500;
 
 }  // namespace
+
+void CharNameTraits::warn_full(std::uint32_t refused) {
+  common::logger("kelvanor_game::char_name")
+      ->warn(
+          "{} character names known: the name of {} and of any further new character are not "
+          "kept",
+          kBound, refused);
+}
 
 bool CharNameCache::should_request(std::uint32_t id, std::uint64_t now_ms) {
   if (id == 0 || names_.contains(id)) return false;

@@ -6,6 +6,7 @@
 #include <kelvanor/models/enums/status.hpp>
 
 #include <algorithm>
+#include <span>
 
 namespace kelvanor::game {
 namespace {
@@ -184,9 +185,8 @@ void Character::commit_trade_add() {
         static_cast<std::uint32_t>(inventory.zeny > amount ? inventory.zeny - amount : 0);
     return;
   }
-  const auto held = std::find_if(inventory.items.begin(), inventory.items.end(),
-                                 [&offer](const Item& item) { return item.index == offer.index; });
-  if (held == inventory.items.end()) return;
+  const auto* held = inventory.items.find(offer.index);
+  if (held == nullptr) return;
   Item offered = *held;
   offered.amount = static_cast<std::int16_t>(offer.amount);
   trade.add_my_item(std::move(offered));
@@ -210,7 +210,7 @@ std::pair<std::uint8_t, std::uint16_t> Character::resolve_hand_look() const {
 
 std::vector<std::uint32_t> Character::pending_producer_names(std::uint64_t now_ms) {
   std::vector<std::uint32_t> ids;
-  const auto walk = [&](const std::vector<Item>& items) {
+  const auto walk = [&](std::span<const Item> items) {
     for (const auto& item : items) {
       if (item.is_named_item() && name_cache.should_request(item.producer_id(), now_ms)) {
         ids.push_back(item.producer_id());

@@ -1,38 +1,16 @@
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/friends.hpp>
 
-#include <algorithm>
-#include <utility>
-
 namespace kelvanor::game::friends {
-namespace {
 
-auto same_pair(std::uint32_t account_id, std::uint32_t char_id) {
-  return [=](const Friend& f) { return f.account_id == account_id && f.char_id == char_id; };
-}
-
-}  // namespace
-
-void FriendList::upsert(Friend entry) {
-  if (auto index = index_of(entry.account_id, entry.char_id)) {
-    friends[*index] = std::move(entry);
-  } else {
-    friends.push_back(std::move(entry));
-  }
-}
-
-void FriendList::remove(std::uint32_t account_id, std::uint32_t char_id) {
-  std::erase_if(friends, same_pair(account_id, char_id));
-}
-
-void FriendList::set_state(std::uint32_t account_id, std::uint32_t char_id, bool online) {
-  if (auto index = index_of(account_id, char_id)) friends[*index].online = online;
-}
-
-std::optional<std::size_t> FriendList::index_of(std::uint32_t account_id,
-                                                std::uint32_t char_id) const {
-  auto it = std::find_if(friends.begin(), friends.end(), same_pair(account_id, char_id));
-  if (it == friends.end()) return std::nullopt;
-  return static_cast<std::size_t>(it - friends.begin());
+void FriendRows::warn_full(const Friend& refused) {
+  // A server adding ever new friends unasked would otherwise take all
+  // memory and, friend by friend, the frame's time.
+  common::logger("kelvanor_game::friends")
+      ->warn(
+          "{} friends in the list: {} (account {}, character {}) and any further new friend "
+          "are not listed",
+          kBound, refused.name, refused.account_id, refused.char_id);
 }
 
 }  // namespace kelvanor::game::friends

@@ -1,3 +1,4 @@
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/guild.hpp>
 
 #include <fmt/format.h>
@@ -25,7 +26,29 @@ std::int64_t abs_dimension(std::span<const std::uint8_t> bytes, std::size_t offs
   return std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(read_u32(bytes, offset))));
 }
 
+const auto& guild_log() {
+  static const auto logger = common::logger("kelvanor_game::guild");
+  return logger;
+}
+
 }  // namespace
+
+// A server adding ever new entries would otherwise take all memory.
+void PositionRows::warn_full(const GuildPosition& refused) {
+  guild_log()->warn("{} guild positions: position {} and any further new position are not kept",
+                    kBound, refused.position_id);
+}
+
+void RelationRows::warn_full(const GuildRelation& refused) {
+  guild_log()->warn(
+      "{} related guilds: guild {} (relation {}) and any further new relation are not kept", kBound,
+      refused.gdid, refused.relation);
+}
+
+void BanRows::warn_full(const GuildBanEntry& refused) {
+  guild_log()->warn("{} expelled members listed: {} and any further expulsion are not listed",
+                    kBound, refused.name);
+}
 
 const GuildMember* Guild::member_by_gid(std::uint32_t char_id) const {
   auto it = std::find_if(members.begin(), members.end(),
@@ -34,9 +57,7 @@ const GuildMember* Guild::member_by_gid(std::uint32_t char_id) const {
 }
 
 const GuildPosition* Guild::position_by_id(std::int32_t position_id) const {
-  auto it = std::find_if(positions.begin(), positions.end(),
-                         [&](const GuildPosition& p) { return p.position_id == position_id; });
-  return it == positions.end() ? nullptr : &*it;
+  return positions.find(position_id);
 }
 
 std::uint32_t Guild::ranking_of(std::int32_t position_id) const {

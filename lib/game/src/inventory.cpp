@@ -20,35 +20,25 @@ constexpr std::uint16_t kSlotMasks[] = {0x0001, 0x0200, 0x0100, 0x0002, 0x0020,
                                         0x0010, 0x0040, 0x0004, 0x0008, 0x0080,
                                         0x0400, 0x0800, 0x1000, 0x2000, 0x8000};
 
-template <class Items>
-auto* find_index(Items& items, std::int16_t index) {
-  const auto found = std::find_if(items.begin(), items.end(),
-                                  [index](const Item& item) { return item.index == index; });
-  return found == items.end() ? nullptr : &*found;
+// The item that ran out goes.
+void subtract(ItemList& items, std::int16_t index, std::int16_t amount) {
+  bool ran_out = false;
+  items.update(index, [&](Item& item) {
+    item.amount = sub16(item.amount, amount);
+    ran_out = item.amount <= 0;
+  });
+  if (ran_out) items.remove(index);
 }
 
-void erase_index(std::vector<Item>& items, std::int16_t index) {
-  std::erase_if(items, [index](const Item& item) { return item.index == index; });
-}
-
-// Only the item that ran out goes, should an index be held twice.
-void subtract(std::vector<Item>& items, std::int16_t index, std::int16_t amount) {
-  const auto item = std::find_if(items.begin(), items.end(),
-                                 [index](const Item& held) { return held.index == index; });
-  if (item == items.end()) return;
-  item->amount = sub16(item->amount, amount);
-  if (item->amount <= 0) items.erase(item);
-}
-
-void update_count(std::vector<Item>& items, std::int16_t index, std::int16_t amount) {
+void update_count(ItemList& items, std::int16_t index, std::int16_t amount) {
   if (amount <= 0) {
-    erase_index(items, index);
-  } else if (auto* item = find_index(items, index)) {
-    item->amount = amount;
+    items.remove(index);
+  } else {
+    items.update(index, [amount](Item& item) { item.amount = amount; });
   }
 }
 
-std::vector<std::string> icon_paths(const std::vector<Item>& items) {
+std::vector<std::string> icon_paths(const ItemList& items) {
   std::vector<std::string> paths;
   for (const auto& item : items) {
     if (auto path = item.icon_path()) paths.push_back(std::move(*path));
@@ -66,22 +56,20 @@ std::optional<std::uint8_t> look_kind(std::uint16_t location, const Item* item) 
   return kind;
 }
 
-void drop_group(std::vector<Item>& items, bool equipment_like) {
-  std::erase_if(items, [equipment_like](const Item& item) {
+void drop_group(ItemList& items, bool equipment_like) {
+  items.remove_if([equipment_like](const Item& item) {
     return item::is_equipment_like(item.item_type) == equipment_like;
   });
 }
 
 // The cart's merge by index: an index held already grows by `amount`.
-void merge_by_index(std::vector<Item>& items, Item item, std::int16_t amount) {
-  if (auto* held = find_index(items, item.index)) {
-    held->amount = add16(held->amount, amount);
-  } else {
-    items.push_back(std::move(item));
-  }
+void merge_by_index(ItemList& items, Item item, std::int16_t amount) {
+  const bool held = items.update(
+      item.index, [amount](Item& known) { known.amount = add16(known.amount, amount); });
+  if (!held) items.append(std::move(item));
 }
 
-std::vector<const Item*> tab_items(const std::vector<Item>& items, std::uint8_t tab, bool all_tabs,
+std::vector<const Item*> tab_items(const ItemList& items, std::uint8_t tab, bool all_tabs,
                                    bool hide_equipped) {
   std::vector<const Item*> out;
   for (const auto& item : items) {
@@ -93,6 +81,13 @@ std::vector<const Item*> tab_items(const std::vector<Item>& items, std::uint8_t 
 }
 
 }  // namespace
+
+void ItemRows::warn_full(const Item& refused) {
+  // Unreachable by the 16-bit index alone; kept for the container's bound.
+  common::logger("kelvanor_game::inventory")
+      ->warn("{} items in one container: item {} and any further new item are not kept", kBound,
+             refused.index);
+}
 
 namespace inventory {
 
@@ -167,19 +162,17 @@ Item MailItem::to_item(std::string name, std::optional<std::string> resource_nam
 
 // --- InventoryData ---
 
-Item* InventoryData::find(std::int16_t index) { return find_index(items, index); }
-
 void InventoryData::add_item(Item item) {
-  auto* held = find(item.index);
-  if (!held) {
-    items.push_back(std::move(item));
-  } else if (held->item_id != item.item_id) {
-    *held = std::move(item);
-  } else if (item::is_wear_merge(item.item_type)) {
-    held->wear_state = item.wear_state;
-  } else {
-    held->amount = add16(held->amount, item.amount);
-  }
+  const bool known = items.update(item.index, [&item](Item& held) {
+    if (held.item_id != item.item_id) {
+      held = std::move(item);
+    } else if (item::is_wear_merge(item.item_type)) {
+      held.wear_state = item.wear_state;
+    } else {
+      held.amount = add16(held.amount, item.amount);
+    }
+  });
+  if (!known) items.append(std::move(item));
 }
 
 std::vector<std::string> InventoryData::apply_normal_items(std::span<const NormalItemData> entries,
@@ -205,42 +198,44 @@ void InventoryData::subtract_item_count(std::int16_t index, std::int16_t amount)
 }
 
 void InventoryData::update_wear_state(std::int16_t index, std::uint16_t location) {
-  for (auto& item : items) {
+  items.update_all([&](Item& item) {
     if (item.index != index) item.wear_state &= static_cast<std::uint16_t>(~location);
-  }
-  if (auto* item = find(index)) item->wear_state = location;
+  });
+  items.update(index, [location](Item& item) { item.wear_state = location; });
 }
 
 void InventoryData::clear_wear_state(std::int16_t index) {
-  if (auto* item = find(index)) item->wear_state = 0;
+  items.update(index, [](Item& item) { item.wear_state = 0; });
 }
 
 void InventoryData::set_item_damaged(std::int16_t index, bool damaged) {
-  if (auto* item = find(index)) item->damaged = damaged;
+  items.update(index, [damaged](Item& item) { item.damaged = damaged; });
 }
 
 void InventoryData::set_refine(std::int16_t index, std::uint8_t refine) {
-  if (auto* item = find(index)) item->refine = refine;
+  items.update(index, [refine](Item& item) { item.refine = refine; });
 }
 
 void InventoryData::insert_card(std::int16_t index, std::uint16_t card_id) {
-  auto* item = find(index);
-  if (!item) return;
-  const auto empty = std::find(item->cards.begin(), item->cards.end(), 0);
-  if (empty != item->cards.end()) *empty = card_id;
+  items.update(index, [card_id](Item& item) {
+    const auto empty = std::find(item.cards.begin(), item.cards.end(), 0);
+    if (empty != item.cards.end()) *empty = card_id;
+  });
 }
 
 std::optional<std::string> InventoryData::apply_identify(std::int16_t index, ItemTables tables) {
-  auto* item = find(index);
-  if (!item) return std::nullopt;
-  item->identified = true;
-  auto [name, resource] = inventory::resolve_name_and_resource(item->item_id, true, tables);
-  item->name = std::move(name);
-  item->resource_name = std::move(resource);
-  return item->icon_path();
+  std::optional<std::string> icon;
+  items.update(index, [&](Item& item) {
+    item.identified = true;
+    auto [name, resource] = inventory::resolve_name_and_resource(item.item_id, true, tables);
+    item.name = std::move(name);
+    item.resource_name = std::move(resource);
+    icon = item.icon_path();
+  });
+  return icon;
 }
 
-const Item* InventoryData::get_item(std::int16_t index) const { return find_index(items, index); }
+const Item* InventoryData::get_item(std::int16_t index) const { return items.find(index); }
 
 const Item* InventoryData::find_by_item_id(std::uint16_t item_id) const {
   const auto found = std::find_if(items.begin(), items.end(),
@@ -283,7 +278,7 @@ std::optional<PickupNotice> InventoryData::apply_item_pickup(
   item.item_type = inventory::item_type_from_number(item_type, item_id);
   item.refine = refine;
   add_item(std::move(item));
-  const auto* held = find(index);
+  const auto* held = items.find(index);
   if (!held) return PickupNotice{std::move(name), amount, std::nullopt};
   return PickupNotice{display_name::format_equipment_display_name(
                           *held, tables ? &tables->item_slot_counts : nullptr,
@@ -297,7 +292,7 @@ std::optional<LookChange> InventoryData::apply_equip_result(std::int16_t index,
   if (!ok) return std::nullopt;
   update_wear_state(index, location);
   if (view == 0) return std::nullopt;
-  const auto kind = look_kind(location, find(index));
+  const auto kind = look_kind(location, items.find(index));
   if (!kind) return std::nullopt;
   return LookChange{*kind, view};
 }
@@ -306,13 +301,13 @@ std::optional<std::uint8_t> InventoryData::apply_unequip_result(std::int16_t ind
                                                                 std::uint16_t location, bool ok) {
   if (!ok) return std::nullopt;
   clear_wear_state(index);
-  return look_kind(location, find(index));
+  return look_kind(location, items.find(index));
 }
 
 bool InventoryData::apply_card_insert_result(std::int16_t target_index, std::int16_t card_index,
                                              std::uint8_t result) {
   if (result != 0) return false;
-  const auto* card = find(card_index);
+  const auto* card = items.find(card_index);
   if (!card) return true;
   const auto card_id = card->item_id;
   subtract_item_count(card_index, 1);
@@ -349,7 +344,7 @@ void CartData::subtract_item_count(std::int16_t index, std::int16_t amount) {
   subtract(items, index, amount);
 }
 
-const Item* CartData::get_item(std::int16_t index) const { return find_index(items, index); }
+const Item* CartData::get_item(std::int16_t index) const { return items.find(index); }
 
 std::vector<const Item*> CartData::filtered_items() const {
   return tab_items(items, tab_filter, tab_filter == kAllTabs, false);
@@ -407,7 +402,7 @@ std::vector<std::string> StorageData::buffer_equipment_items(
 }
 
 void StorageData::open_with_pending(std::uint16_t new_count, std::uint16_t new_max_count) {
-  items = std::move(pending);
+  items.assign(std::move(pending));
   pending.clear();
   pending_at_.clear();
   count = new_count;
@@ -424,7 +419,7 @@ void StorageData::remove(std::int16_t index, std::int16_t amount) {
   subtract(items, index, amount);
 }
 
-const Item* StorageData::get_item(std::int16_t index) const { return find_index(items, index); }
+const Item* StorageData::get_item(std::int16_t index) const { return items.find(index); }
 
 void StorageData::clear() {
   items.clear();

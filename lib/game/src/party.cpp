@@ -1,47 +1,43 @@
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/party.hpp>
 
 #include <algorithm>
 
 namespace kelvanor::game::party {
 
+void PartyRows::warn_full(const PartyMember& refused) {
+  // A server adding ever new members would otherwise take all memory.
+  common::logger("kelvanor_game::party")
+      ->warn("{} party members: {} (account {}) and any further new member are not kept", kBound,
+             refused.name, refused.account_id);
+}
+
 void Party::upsert_member(PartyMember member) {
-  PartyMember* known = member_mut(member.account_id);
-  if (known == nullptr) {
-    members.push_back(std::move(member));
-    return;
-  }
-  if (!member.hp) member.hp = known->hp;
-  if (!member.max_hp) member.max_hp = known->max_hp;
-  *known = std::move(member);
-}
-
-void Party::remove_member(std::uint32_t account_id) {
-  std::erase_if(members, [&](const PartyMember& m) { return m.account_id == account_id; });
-}
-
-PartyMember* Party::member_mut(std::uint32_t account_id) {
-  auto it = std::find_if(members.begin(), members.end(),
-                         [&](const PartyMember& m) { return m.account_id == account_id; });
-  return it == members.end() ? nullptr : &*it;
+  const bool held = members.update(member.account_id, [&member](PartyMember& known) {
+    if (!member.hp) member.hp = known.hp;
+    if (!member.max_hp) member.max_hp = known.max_hp;
+    known = std::move(member);
+  });
+  if (!held) members.append(std::move(member));
 }
 
 void Party::set_hp(std::uint32_t account_id, std::int32_t hp, std::int32_t max_hp) {
-  if (PartyMember* member = member_mut(account_id)) {
-    member->hp = hp;
-    member->max_hp = max_hp;
-  }
+  members.update(account_id, [&](PartyMember& member) {
+    member.hp = hp;
+    member.max_hp = max_hp;
+  });
 }
 
 void Party::set_position(std::uint32_t account_id, std::uint16_t x, std::uint16_t y) {
-  if (PartyMember* member = member_mut(account_id)) {
-    member->x = x;
-    member->y = y;
-    member->has_position = true;
-  }
+  members.update(account_id, [&](PartyMember& member) {
+    member.x = x;
+    member.y = y;
+    member.has_position = true;
+  });
 }
 
 void Party::clear_position_of(std::uint32_t account_id) {
-  if (PartyMember* member = member_mut(account_id)) member->has_position = false;
+  members.update(account_id, [](PartyMember& member) { member.has_position = false; });
 }
 
 std::optional<std::uint32_t> Party::leader_aid() const {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "item_fixture.hpp"
 
 namespace inventory_test {
@@ -28,7 +30,7 @@ namespace inventory = kelvanor::game::inventory;
 constexpr std::uint8_t kHealing = 0, kEtc = 3, kArmor = 4, kWeapon = 5, kCard = 6, kAmmo = 10,
                        kCash = 18, kMax = 19;
 
-std::vector<std::int16_t> indices(const std::vector<Item>& items) {
+std::vector<std::int16_t> indices(std::span<const Item> items) {
   std::vector<std::int16_t> out;
   for (const auto& item : items) out.push_back(item.index);
   return out;
@@ -185,17 +187,19 @@ TEST(Inventory, EquipCardsAndIdentify) {
 
   // Cards: the first empty slot; a full item stays as it is.
   inventory.add_item(inventory::normal_item_to_item(normal(7, 4001, 2, kCard), &tables));
-  inventory.items[1].cards = {4001, 0, 4002, 0};
+  inventory.items.update(2, [](Item& item) { item.cards = {4001, 0, 4002, 0}; });
   EXPECT_FALSE(inventory.apply_card_insert_result(2, 7, 1));
   EXPECT_TRUE(inventory.apply_card_insert_result(2, 7, 0));
   EXPECT_EQ(inventory.items[1].cards, (std::array<std::uint16_t, 4>{4001, 4001, 4002, 0}));
   EXPECT_EQ(inventory.items.back().amount, 1);
-  inventory.items[1].cards = {1, 2, 3, 4};
+  inventory.items.update(2, [](Item& item) { item.cards = {1, 2, 3, 4}; });
   inventory.insert_card(2, 9);
   EXPECT_EQ(inventory.items[1].cards, (std::array<std::uint16_t, 4>{1, 2, 3, 4}));
 
-  inventory.items[2].identified = false;
-  inventory.items[2].name = "Dagger";
+  inventory.items.update(3, [](Item& item) {
+    item.identified = false;
+    item.name = "Dagger";
+  });
   EXPECT_EQ(inventory.apply_identify(3, &tables), "data/texture/유저인터페이스/item/나이프.bmp");
   EXPECT_EQ(inventory.items[2].name, "Knife");
   EXPECT_FALSE(inventory.apply_identify(99, &tables));
@@ -250,7 +254,7 @@ TEST(Inventory, CartMergesByIndexAndClearsItsLoad) {
   cart.apply_equipment_items(gear, nullptr);
   EXPECT_EQ(cart.get_item(1)->amount, 7);
   EXPECT_EQ(cart.get_item(2)->amount, 2);
-  cart.items[1].wear_state = 2;
+  cart.items.update(2, [](Item& item) { item.wear_state = 2; });
   EXPECT_EQ(cart.filtered_items().size(), 2u);  // 255: every tab, equipped or not
   cart.tab_filter = 1;
   EXPECT_EQ(cart.filtered_items().size(), 1u);

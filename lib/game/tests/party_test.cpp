@@ -60,15 +60,15 @@ TEST(Party, OperationsByAccountId) {
   EXPECT_EQ(party.leader_aid(), 2u);
 
   party.set_position(2, 7, 8);
-  ASSERT_NE(party.member_mut(2), nullptr);
-  EXPECT_TRUE(party.member_mut(2)->has_position);
-  EXPECT_EQ(party.member_mut(2)->x, 7);
+  ASSERT_NE(party.member(2), nullptr);
+  EXPECT_TRUE(party.member(2)->has_position);
+  EXPECT_EQ(party.member(2)->x, 7);
   party.clear_position_of(2);
-  EXPECT_FALSE(party.member_mut(2)->has_position);
+  EXPECT_FALSE(party.member(2)->has_position);
 
   party.set_hp(9, 1, 1);  // unknown ids change nothing
   party.set_position(9, 1, 1);
-  EXPECT_EQ(party.member_mut(9), nullptr);
+  EXPECT_EQ(party.member(9), nullptr);
 
   party.remove_member(2);
   ASSERT_EQ(party.members.size(), 1u);

@@ -4,6 +4,7 @@
 #include <kelvanor/test_support/fake_effects.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -168,6 +169,31 @@ TEST(EffectHolderSpawn, DroppedRequestsDoNotCountAndAreTracedOnlyWithTheSwitch) 
         std::count(infos.begin(), infos.end(), "EffectHolder: no factory impl for Hit1");
     EXPECT_EQ(hits, trace ? 1 : 0);
   }
+}
+
+// Past its bound the holder builds no new effect, with one warning for its
+// lifetime; an effect that ends makes room for the next.
+TEST(EffectHolderSpawn, HoldsAtMostItsBoundWithOneWarning) {
+  kelvanor::test_support::LogCapture capture(spdlog::level::warn);
+  Fixture f;
+  f.source->entries[EffectId::Hit2] = entry::Str{"hit", 100, false};
+  f.source->entries[EffectId::Hit3] = entry::Str{"lasting", 1000, false};
+  const auto bound = EffectHolder::kMaxEffects;
+  f.push(EffectId::Hit2, attach::WorldPos{});
+  for (std::size_t i = 1; i < bound + 10; ++i) {
+    f.push(EffectId::Hit3, attach::WorldPos{}, std::nullopt, kelvanor::effects::kEndlessDurationMs);
+  }
+  f.drain();
+  EXPECT_EQ(f.holder.effects().size(), bound);
+  EXPECT_EQ(f.holder.spawn_counter(), bound);
+  f.step(0.2F);  // the short one ends
+  f.push(EffectId::Hit3, attach::WorldPos{}, std::nullopt, kelvanor::effects::kEndlessDurationMs);
+  f.push(EffectId::Hit3, attach::WorldPos{}, std::nullopt, kelvanor::effects::kEndlessDurationMs);
+  f.drain();
+  EXPECT_EQ(f.holder.effects().size(), bound);
+  EXPECT_EQ(capture.texts(spdlog::level::warn),
+            std::vector<std::string>{fmt::format(
+                "{} effects live: effect Hit3 and any further new effect are not shown", bound)});
 }
 
 TEST(EffectHolderSpawn, LifetimesByRequestAndByEntry) {

@@ -47,7 +47,7 @@ struct CartScreen {
   }
   void fill(int count) {
     for (int i = 0; i < count; ++i) {
-      records.character.cart.items.push_back(carried(static_cast<std::int16_t>(i), 2));
+      records.character.cart.items.append(carried(static_cast<std::int16_t>(i), 2));
     }
   }
   void click(float x, float y) {

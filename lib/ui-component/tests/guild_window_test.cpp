@@ -437,7 +437,7 @@ TEST(GuildWindow, RelationBoxesListThreePerKindAndManagersAskToEndThem) {
   for (const bool textured : {false, true}) {
     SCOPED_TRACE(textured);
     GuildView v(textured);
-    v.guild().relations = relations;
+    v.guild().relations.assign(relations);
     auto f = v.frame();
     // Alliances from (381, 188): the first three in list order.
     for (const auto& [name, y] : std::vector<std::pair<std::string, float>>{
@@ -469,7 +469,7 @@ TEST(GuildWindow, RelationBoxesListThreePerKindAndManagersAskToEndThem) {
     }
     // Not a manager: the names are plain text.
     GuildView member(textured, false);
-    member.guild().relations = relations;
+    member.guild().relations.assign(relations);
     EXPECT_TRUE(member.right_click(450, 275).events.empty());
   }
 }
@@ -724,8 +724,10 @@ TEST(GuildWindow, PositionRowsFollowTheGuildByIdAndOnlyManagersEditThem) {
     SCOPED_TRACE(textured);
     // Membro (listed first, shown last) with a tax and three rights bits.
     const auto membro = [](GuildView& view) {
-      view.guild().positions[0].pay_rate = 7;
-      view.guild().positions[0].rights = 0x111;
+      view.guild().positions.update(2, [](auto& position) {
+        position.pay_rate = 7;
+        position.rights = 0x111;
+      });
       (void)view.show_tab(2);
     };
     GuildView v(textured);
@@ -801,7 +803,7 @@ TEST(GuildWindow, FocusingAPositionFieldFreezesTheRowsUntilASwitchOrASave) {
   // A click into Membro's name field, no typing.
   (void)v.click(200, position_row(2) + 9);
   EXPECT_TRUE(v.window.positions_dirty);
-  v.guild().positions[0].name = "Recruta";
+  v.guild().positions.update(2, [](auto& position) { position.name = "Recruta"; });
   auto f = v.frame();
   EXPECT_EQ(v.window.pos_edits[2].name_input.text, "Membro");
   EXPECT_FALSE(f.shows("Recruta"));
@@ -821,7 +823,7 @@ TEST(GuildWindow, FocusingAPositionFieldFreezesTheRowsUntilASwitchOrASave) {
   // The same through a tab switch, from the tax field.
   (void)v.click(515, position_row(2) + 9);
   EXPECT_TRUE(v.window.positions_dirty);
-  v.guild().positions[0].name = "Aspirante";
+  v.guild().positions.update(2, [](auto& position) { position.name = "Aspirante"; });
   (void)v.frame();
   EXPECT_EQ(v.window.pos_edits[2].name_input.text, "Recruta");
   (void)v.show_tab(3);
@@ -840,7 +842,7 @@ TEST(GuildWindow, PositionListScrollsFromTwelveRowsWithDistinctIdsForEveryRow) {
     GuildView v;
     v.guild().positions.clear();
     for (std::size_t i = 0; i < c.positions; ++i) {
-      v.guild().positions.push_back(
+      v.guild().positions.append(
           {fmt::format("P{}", i), static_cast<std::int32_t>(i), 0x100, 0, 0});
     }
     (void)v.show_tab(2);
@@ -1056,7 +1058,7 @@ TEST(GuildWindow, ExpulsionsListTwelveEntriesAtMost) {
   ASSERT_TRUE(none);
   EXPECT_FLOAT_EQ(none->y, kContentTop + 36);
   for (int i = 0; i < 13; ++i) {
-    v.guild().ban_list.push_back(
+    v.guild().ban_list.append(
         {fmt::format("N{}", i), fmt::format("conta{}", i), fmt::format("R{}", i)});
   }
   f = v.frame();

@@ -376,7 +376,7 @@ TEST(HotkeyBarWindow, SlotsShowLevelsAmountsCooldownsAndKeyLabels) {
   EXPECT_EQ(shown.texts, (std::vector<std::string>{"x", "3", "0.5", "7"}));
 
   // A used-up potion keeps its slot, and shows again once carried.
-  b.records.character.inventory.items.push_back(
+  b.records.character.inventory.items.append(
       kelvanor::test_support::make_item(99, ItemType::Healing, 2));
   EXPECT_EQ(b.frame().texts, (std::vector<std::string>{"x", "3", "0.5", "7", "2"}));
   EXPECT_EQ(b.bar.slots[4], item_slot(599));

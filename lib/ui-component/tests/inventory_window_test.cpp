@@ -51,7 +51,7 @@ struct Inventory {
     window.open = true;
     s.saved[InventoryWindow::kId] = {0.0F, 100.0F};
   }
-  void add(const Item& it) { records.character.inventory.items.push_back(it); }
+  void add(const Item& it) { records.character.inventory.items.append(it); }
   auto frame() { return s.windows_frame(records.data(), window); }
   // The centre of grid cell (column, row).
   static std::pair<float, float> cell(int column, int row) {
@@ -111,7 +111,7 @@ TEST(InventoryWindow, ScrollRowFollowsTheListLength) {
   EXPECT_EQ(count_quads(f.calls(), "data/texture/유저인터페이스/scroll0up.bmp"), 1U);
 
   // Using items until the tab fits brings the first row back.
-  inv.records.character.inventory.items.resize(14);
+  inv.records.character.inventory.items.remove(14);
   f = inv.frame();
   EXPECT_EQ(inv.window.scroll_row, 0U);
   EXPECT_EQ(count_quads(f.calls(), "data/texture/유저인터페이스/scroll0up.bmp"), 0U);
@@ -270,7 +270,7 @@ void drop_on_grid(Inventory& inv, std::uint32_t kind, std::uint64_t value) {
 TEST(InventoryWindow, WithTheAmountQuestionSkippedACartStackMovesWhole) {
   Inventory inv;
   inv.records.no_item_amount_question = true;
-  inv.records.character.cart.items.push_back(item(4, ItemType::Etc, 5));
+  inv.records.character.cart.items.append(item(4, ItemType::Etc, 5));
   drop_on_grid(inv, 1800, 4);
   const auto f = inv.frame();
   ASSERT_EQ(event_kinds(f.events), std::vector<GameEventKind>{GameEventKind::MoveItemFromCart});
@@ -282,8 +282,8 @@ TEST(InventoryWindow, WithTheAmountQuestionSkippedACartStackMovesWhole) {
 TEST(InventoryWindow, CartStacksAboveOneGoThroughTheAmountPrompt) {
   Inventory inv;
   auto& cart = inv.records.character.cart.items;
-  cart.push_back(item(3, ItemType::Etc, 1));
-  cart.push_back(item(4, ItemType::Etc, 5));
+  cart.append(item(3, ItemType::Etc, 1));
+  cart.append(item(4, ItemType::Etc, 5));
 
   // A single item comes over at once.
   drop_on_grid(inv, 1800, 3);

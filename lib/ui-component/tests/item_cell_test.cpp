@@ -87,21 +87,21 @@ TEST(ItemGrids, TheAmountShowsOverTheStacksIcon) {
   const Case cases[] = {
       {"inventory",
        [](Screen& s, GameRecords& records) {
-         records.character.inventory.items.push_back(stack());
+         records.character.inventory.items.append(stack());
          game::InventoryWindow window;
          window.open = true;
          return s.windows_frame(records.data(), window).calls();
        }},
       {"cart",
        [](Screen& s, GameRecords& records) {
-         records.character.cart.items.push_back(stack());
+         records.character.cart.items.append(stack());
          game::CartWindow window;
          window.open = true;
          return s.windows_frame(records.data(), window).calls();
        }},
       {"vending setup",
        [](Screen& s, GameRecords& records) {
-         records.character.cart.items.push_back(stack());
+         records.character.cart.items.append(stack());
          game::VendingSetupWindow window;
          window.open(3);
          AvailableItems available{window};
@@ -112,7 +112,7 @@ TEST(ItemGrids, TheAmountShowsOverTheStacksIcon) {
          auto& storage = records.character.storage;
          storage.open = true;
          storage.max_count = 600;
-         storage.items.push_back(stack());
+         storage.items.append(stack());
          storage.count = 1;
          game::StorageWindow window;
          return s.windows_frame(records.data(), window).calls();

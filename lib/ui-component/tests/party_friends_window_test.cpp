@@ -87,9 +87,8 @@ struct PartyFriends {
   }
   void add_friends(int count) {
     for (int i = 0; i < count; ++i) {
-      records.friends.friends.push_back({"amigo" + std::to_string(i),
-                                         3000000U + static_cast<std::uint32_t>(i),
-                                         150000U + static_cast<std::uint32_t>(i), i % 2 == 0});
+      records.friends.upsert({"amigo" + std::to_string(i), 3000000U + static_cast<std::uint32_t>(i),
+                              150000U + static_cast<std::uint32_t>(i), i % 2 == 0});
     }
   }
   // A party led by the player: the player, Bia and Caio, all online.

@@ -52,7 +52,7 @@ struct StorageScreen {
     storage.max_count = 600;
   }
   void store(const Item& item) {
-    records.character.storage.items.push_back(item);
+    records.character.storage.items.append(item);
     records.character.storage.count += 1;
   }
   auto frame() { return s.windows_frame(records.data(), window); }
@@ -191,11 +191,12 @@ TEST(StorageWindow, WithdrawingIntoAFullInventory) {
     st.store(stored(10, ItemType::Etc));
     auto& carried = st.records.character.inventory.items;
     for (std::size_t i = 0; i < c.entries; ++i) {
-      carried.push_back(stored(static_cast<std::int16_t>(100 + i), ItemType::Armor));
-    }
-    if (c.entries > 0) {
-      carried.back().item_type = c.last_type;
-      carried.back().item_id = c.last_matches ? 510 : 1;
+      auto entry = stored(static_cast<std::int16_t>(100 + i), ItemType::Armor);
+      if (i + 1 == c.entries) {
+        entry.item_type = c.last_type;
+        entry.item_id = c.last_matches ? 510 : 1;
+      }
+      carried.append(std::move(entry));
     }
     const auto out = st.window.begin_withdraw(st.records.data(), 10);
     ASSERT_EQ(out.size(), 1U);
@@ -377,7 +378,7 @@ TEST(StorageWindow, ASecondPromptReplacesTheFirst) {
   EXPECT_EQ(st.window.qty_dialog->input.text, "9");
   // A single item needs no prompt; a missing one does nothing.
   st.window.qty_dialog.reset();
-  st.records.character.inventory.items.push_back(stored(4, ItemType::Etc, 1));
+  st.records.character.inventory.items.append(stored(4, ItemType::Etc, 1));
   const auto single = st.window.begin_deposit_body(data, 4);
   ASSERT_EQ(event_kinds(single), std::vector<GameEventKind>{GameEventKind::MoveItemToStorage});
   EXPECT_TRUE(st.window.begin_deposit_body(data, 99).empty());

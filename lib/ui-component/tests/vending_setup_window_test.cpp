@@ -58,10 +58,11 @@ struct VendingScreen {
   explicit VendingScreen(bool textures = false, std::uint16_t count = 3) {
     window.set_has_grf_textures(textures);
     auto& cart = records.character.cart.items;
-    cart.push_back(test_support::make_item(3, ItemType::Etc, 5));
-    cart.push_back(test_support::make_item(7, ItemType::Armor, 1));
-    cart.back().identified = false;
-    cart.push_back(test_support::make_item(9, ItemType::Etc, 2));
+    cart.append(test_support::make_item(3, ItemType::Etc, 5));
+    auto unknown = test_support::make_item(7, ItemType::Armor, 1);
+    unknown.identified = false;
+    cart.append(std::move(unknown));
+    cart.append(test_support::make_item(9, ItemType::Etc, 2));
     window.open(count);
     frame();
   }
@@ -366,7 +367,7 @@ TEST(VendingSetupWindow, GridScrollsFromThirtyThreeEntries) {
     SCOPED_TRACE(extra);
     VendingScreen v(true);
     for (std::size_t i = 0; i < extra; ++i) {
-      v.records.character.cart.items.push_back(
+      v.records.character.cart.items.append(
           test_support::make_item(static_cast<std::int16_t>(20 + i), ItemType::Etc, 1));
     }
     v.window.grid_scroll = 5;

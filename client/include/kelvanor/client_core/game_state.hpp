@@ -38,6 +38,7 @@
 #include <kelvanor/game/friends.hpp>
 #include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/game/guild.hpp>
+#include <kelvanor/game/keyed_list.hpp>
 #include <kelvanor/game/lightmap.hpp>
 #include <kelvanor/game/map_cloud.hpp>
 #include <kelvanor/game/minimap_mark.hpp>
@@ -197,23 +198,62 @@ struct TalkBoxBubble {
   float age = 0;
 };
 
+// Logs the one warning of a kind of the map's things that reached
+// `game::kMaxInView`, naming the first id refused.
+void warn_in_view_full(std::string_view kind, std::uint32_t refused);
+
+// The things of one kind a server puts on the map by id without being
+// asked, at most `game::kMaxInView` of them: a new id past it is not kept,
+// with one warning naming `Kind` for the holder's lifetime.
+template <class V, const std::string_view& Kind>
+struct InViewTraits {
+  using Key = std::uint32_t;
+  using Value = V;
+  static constexpr std::size_t kBound = game::kMaxInView;
+  static void warn_full(std::uint32_t refused) { warn_in_view_full(Kind, refused); }
+};
+inline constexpr std::string_view kFloorItemsKind = "floor items";
+inline constexpr std::string_view kSkillUnitsKind = "ground skill units";
+inline constexpr std::string_view kTrapsKind = "hidden traps";
+inline constexpr std::string_view kGroundEffectsKind = "ground effects";
+inline constexpr std::string_view kGraffitiKind = "graffiti";
+inline constexpr std::string_view kCastMarksKind = "cast marks";
+inline constexpr std::string_view kQuestMarkersKind = "quest marks";
+using GroundUnits = game::KeyedMap<InViewTraits<TrapUnit, kSkillUnitsKind>>;
+
 // The state bound to the current map.
 struct World {
+  // The most arrows in flight: far above what a volley or a crowd of
+  // archers shoots, so that only a server asking for ever more reaches it.
+  static constexpr std::size_t kMaxArrows = 1024;
+
   game::EntityCollection entities;
+  // In flight, at most kMaxArrows: added through `launch_arrow`.
   std::vector<game::arrow::ArrowProjectile> arrows;
   std::vector<FreezeShatter> freeze_shatters;
   std::unordered_map<models::enums::EffectId, std::uint32_t> effect_values;
-  std::unordered_map<std::uint32_t, game::FloorItem> floor_items;  // by object id
-  std::unordered_map<std::uint32_t, TrapUnit> skill_units;
+  game::KeyedMap<InViewTraits<game::FloorItem, kFloorItemsKind>> floor_items;  // by object id
+  GroundUnits skill_units;
+  // The hits due on a ground skill unit, for those `skill_units` holds.
   std::unordered_map<std::uint32_t, game::scheduled_hit::ScheduledHitQueue> scheduled_hits;
-  std::unordered_map<std::uint32_t, TrapUnit> traps;
-  std::unordered_map<std::uint32_t, Graffiti> graffiti;
-  std::unordered_map<std::uint32_t, CastMark> cast_marks;
+  game::KeyedMap<InViewTraits<TrapUnit, kTrapsKind>> traps;
+  // The ground skill units whose effect is shown, by unit id (the effect's
+  // key).
+  game::KeyedMap<InViewTraits<TrapUnit, kGroundEffectsKind>> ground_effects;
+  game::KeyedMap<InViewTraits<Graffiti, kGraffitiKind>> graffiti;
+  game::KeyedMap<InViewTraits<CastMark, kCastMarksKind>> cast_marks;
+  // The bubbles of the units `skill_units` and `traps` hold.
   std::unordered_map<std::uint32_t, TalkBoxBubble> talk_boxes;
 
   // Forgets everything that belongs to the map; the units in view and the
   // effect values stay.
   void clear_map_scoped();
+  // Sets the arrow flying, unless kMaxArrows are (one warning for the
+  // world's lifetime); whether it flies.
+  bool launch_arrow(const game::arrow::ArrowProjectile& arrow);
+
+ private:
+  bool arrow_bound_reported_ = false;
 };
 
 // Skill targeting and pending skills name no skill with this value.
@@ -584,8 +624,9 @@ struct SpriteCaches {
   std::unordered_map<std::uint32_t, std::shared_ptr<FalconVisual>> falcons;
   // Cart sprites by cart type, for the cart-select previews.
   std::unordered_map<std::uint8_t, std::shared_ptr<UnitSprite>> cart_type_sprites;
-  // The quest marks by NPC unit id.
-  std::map<std::uint32_t, QuestMarker> quest_markers;
+  // The quest marks by NPC unit id, in id order.
+  game::KeyedMap<InViewTraits<QuestMarker, kQuestMarkersKind>, std::map<std::uint32_t, QuestMarker>>
+      quest_markers;
   // Loaded skinned models by model path, shared by every unit showing one.
   std::unordered_map<std::string, std::shared_ptr<const game::gr2_model::Gr2Asset>> gr2_assets;
   // Units whose model failed to load: sprite retries leave them alone.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace kelvanor::renderer::effect {
 namespace {
@@ -334,6 +335,13 @@ void EffectHolder::request_shake(float amplitude, std::uint32_t duration_ms) {
 }
 
 void EffectHolder::spawn(effects::SpawnRequest request, const PositionLookup& position_of) {
+  if (effects_.size() >= kMaxEffects) {
+    if (!std::exchange(bound_reported_, true)) {
+      holder_log()->warn("{} effects live: effect {} and any further new effect are not shown",
+                         kMaxEffects, request.id.debug_name());
+    }
+    return;
+  }
   const auto entry = source_->effect_entry(request.id);
   if (!entry) return;
   if (const auto shake = spawn_shake(request.id))

@@ -171,7 +171,7 @@ std::vector<GameEvent> PartyFriendsWindow::build(ui_core::UiFrame& frame, const 
   const bool show_friends = tab == PartyFriendsTab::Friends;
   std::string title;
   if (show_friends) {
-    title = fmt::format("Amigos ({})", data.friends.friends.size());
+    title = fmt::format("Amigos ({})", data.friends.friends().size());
   } else if (data.party != nullptr && !data.party->name.empty()) {
     title = fmt::format("Grupo  {}", data.party->name);
   } else {
@@ -207,7 +207,7 @@ void PartyFriendsWindow::select_row(ui_core::UiFrame& frame, std::size_t index,
 
 void PartyFriendsWindow::build_friends(ui_core::UiFrame& frame, const WindowData& data, float x,
                                        float y, std::vector<GameEvent>& out) {
-  const auto& friends = data.friends.friends;
+  const auto& friends = data.friends.friends();
   if (friends.empty()) frame.text(x + 8, y + 35, "Nenhum amigo", kPartyGrey);
   const std::size_t shown = std::min(friends.size(), kPartyFriendRows);
   for (std::size_t i = 0; i < shown; ++i) {

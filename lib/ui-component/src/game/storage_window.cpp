@@ -62,11 +62,6 @@ constexpr ui_core::Color kStorageUnidentified = {0.5F, 0.5F, 0.5F, 1.0F};
 // How many inventory entries leave no room for an item that joins no stack.
 constexpr std::size_t kStorageInventoryLimit = 100;
 
-const Item* find_storage_item(const std::vector<Item>& items, std::int16_t index) {
-  const auto it = std::ranges::find(items, index, &Item::index);
-  return it == items.end() ? nullptr : &*it;
-}
-
 // A grip drag of `delta` pixels from `start` rows, rounded half away from
 // zero; no number, or fewer than none, counts as 0 (`set_rows` keeps the
 // result within the row range).
@@ -166,7 +161,7 @@ std::vector<GameEvent> StorageWindow::begin_deposit_body(const WindowData& data,
 
 std::vector<GameEvent> StorageWindow::begin_withdraw(const WindowData& data, std::int16_t index) {
   std::vector<GameEvent> out;
-  const Item* item = find_storage_item(data.character.storage.items, index);
+  const Item* item = data.character.storage.get_item(index);
   if (item == nullptr) return out;
   const auto& carried = data.character.inventory.items;
   // An item that joins a stack already carried takes no new entry.

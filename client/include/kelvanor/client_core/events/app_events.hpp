@@ -36,6 +36,9 @@ struct AppEvents {
   std::deque<std::pair<std::uint32_t, std::uint32_t>> stored_emblems;
   // The bound on units in view was reached (its warning is logged once).
   bool unit_bound_reported = false;
+  // The bound on the hits due on one unit was reached (its warning is
+  // logged once).
+  bool hit_bound_reported = false;
   // A unit claimed the player's account id (its warning is logged once).
   bool player_alias_reported = false;
   // Answers in the wrong state, each ignored with one warning: the removal

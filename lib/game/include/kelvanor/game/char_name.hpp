@@ -3,9 +3,13 @@
 // 2.5 seconds.
 //
 // Owns: `CharNameCache`. Threads: main thread.
-// Failure: none; an unknown id has no name.
+// Failure: none; an unknown id has no name; a new name past the bound is
+// not kept (one warning for the cache's lifetime).
 #pragma once
 
+#include <kelvanor/game/keyed_list.hpp>
+
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +17,16 @@
 #include <unordered_map>
 
 namespace kelvanor::game {
+
+// The names by character id: as many as units in view, whose names are
+// the ones asked for; only a server sending names of ever new ids unasked
+// reaches the bound.
+struct CharNameTraits {
+  using Key = std::uint32_t;
+  using Value = std::string;
+  static constexpr std::size_t kBound = kMaxInView;
+  static void warn_full(std::uint32_t refused);
+};
 
 class CharNameCache {
  public:
@@ -25,7 +39,7 @@ class CharNameCache {
   void clear();
 
  private:
-  std::unordered_map<std::uint32_t, std::string> names_;
+  KeyedMap<CharNameTraits> names_;
   std::unordered_map<std::uint32_t, std::uint64_t> requests_;
 };
 

@@ -5,12 +5,15 @@
 // event; `ChatRoomRegistry` lives on the main thread (the event handling
 // keeps it in step with the server, the boards and chat-room windows read it).
 // Failure: none; removing or asking for an unknown room id changes nothing
-// and gives none.
+// and gives none; a new room or member past its bound is not kept (one
+// warning for the holder's lifetime).
 #pragma once
 
+#include <kelvanor/game/keyed_list.hpp>
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
 namespace kelvanor::game {
 
@@ -19,6 +22,18 @@ struct ChatRoomMember {
   std::string name;
   bool is_owner = false;  // the member record's role is 0
 };
+
+// The members of the room the player is in, by name: as many as one full
+// room entry message carries (an 8-byte header, 28 bytes a member, within
+// the 16-bit length: 2,340).
+struct ChatRoomMemberRows {
+  using Row = ChatRoomMember;
+  using Key = std::string;
+  static constexpr std::size_t kBound = (0xFFFF - 8) / 28;
+  [[nodiscard]] static const Key& key_of(const ChatRoomMember& member) { return member.name; }
+  static void warn_full(const ChatRoomMember& refused);
+};
+using ChatRoomMembers = KeyedList<ChatRoomMemberRows>;
 
 }  // namespace kelvanor::game
 
@@ -33,22 +48,30 @@ struct ChatRoom {
   bool public_ = false;          // false: the room asks for a password
 };
 
-// At most one room per room id.
+// The rooms by room id: at most one per id, and as many as units in view.
+struct RoomTraits {
+  using Key = std::uint32_t;
+  using Value = ChatRoom;
+  static constexpr std::size_t kBound = kMaxInView;
+  static void warn_full(std::uint32_t refused);
+};
+
 class ChatRoomRegistry {
  public:
-  using Rooms = std::unordered_map<std::uint32_t, ChatRoom>;
+  using Rooms = KeyedMap<RoomTraits>::Map;
 
-  // Inserts the room, or replaces the one with its room id.
+  // Inserts the room, or replaces the one with its room id (a new room past
+  // the bound is not kept).
   void upsert(ChatRoom room);
   void remove(std::uint32_t room_id) { rooms_.erase(room_id); }
   [[nodiscard]] const ChatRoom* get(std::uint32_t room_id) const;
   // All rooms by room id, in no particular order.
-  [[nodiscard]] const Rooms& iter() const { return rooms_; }
+  [[nodiscard]] const Rooms& iter() const { return rooms_.items(); }
   // Forgets every room (the session changed).
   void clear() { rooms_.clear(); }
 
  private:
-  Rooms rooms_;
+  KeyedMap<RoomTraits> rooms_;
 };
 
 }  // namespace kelvanor::game::chat_room

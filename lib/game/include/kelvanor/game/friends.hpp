@@ -3,10 +3,13 @@
 //
 // Owns: `FriendList`. Main thread (the event handling keeps it in step with
 // the server; the friends window reads it).
-// Failure: none; an operation on a pair the list does not hold changes nothing.
+// Failure: none; an operation on a pair the list does not hold changes
+// nothing; a new friend past `FriendList::kMaxFriends` is not listed (one
+// warning for the list's lifetime).
 #pragma once
 
 #include <kelvanor/game/event_records.hpp>
+#include <kelvanor/game/keyed_list.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,19 +22,55 @@ namespace kelvanor::game::friends {
 // The list's entry is the record the friend-list events carry.
 using Friend = event::FriendData;
 
+// The friend list message: a 4-byte header, then one 32-byte record per
+// friend, within the 16-bit total length of every message.
+inline constexpr std::size_t kLargestMessageBytes = 0xFFFF;
+inline constexpr std::size_t kFriendListHeaderBytes = 4;
+inline constexpr std::size_t kFriendRecordBytes = 32;
+
+struct FriendRows {
+  using Row = Friend;
+  using Key = std::uint64_t;
+  // As many friends as one full friend list message carries (2,047), so
+  // that the server's own list always fits; only a server adding ever new
+  // friends unasked goes past it.
+  static constexpr std::size_t kBound =
+      (kLargestMessageBytes - kFriendListHeaderBytes) / kFriendRecordBytes;
+  [[nodiscard]] static Key key(std::uint32_t account_id, std::uint32_t char_id) {
+    return (static_cast<Key>(account_id) << 32U) | char_id;
+  }
+  [[nodiscard]] static Key key_of(const Friend& f) { return key(f.account_id, f.char_id); }
+  static void warn_full(const Friend& refused);
+};
+
 class FriendList {
  public:
-  std::vector<Friend> friends;
+  static constexpr std::size_t kMaxFriends = FriendRows::kBound;
 
-  void set_all(std::vector<Friend> list) { friends = std::move(list); }
-  // Replaces the friend with the same pair whole; otherwise appends it.
-  void upsert(Friend entry);
+  [[nodiscard]] const std::vector<Friend>& friends() const { return friends_.rows(); }
+
+  // Replaces the whole list (its first kMaxFriends).
+  void set_all(std::vector<Friend> list) { friends_.assign(std::move(list)); }
+  // Replaces the friend with the same pair whole; otherwise appends it,
+  // unless the list holds kMaxFriends. Whether the friend is listed.
+  bool upsert(Friend entry) { return friends_.upsert(std::move(entry)); }
   // Removes every friend with that pair.
-  void remove(std::uint32_t account_id, std::uint32_t char_id);
+  void remove(std::uint32_t account_id, std::uint32_t char_id) {
+    friends_.remove(FriendRows::key(account_id, char_id));
+  }
   // Sets the online state of the first friend with that pair.
-  void set_state(std::uint32_t account_id, std::uint32_t char_id, bool online);
+  void set_state(std::uint32_t account_id, std::uint32_t char_id, bool online) {
+    friends_.update(FriendRows::key(account_id, char_id),
+                    [online](Friend& f) { f.online = online; });
+  }
   [[nodiscard]] std::optional<std::size_t> index_of(std::uint32_t account_id,
-                                                    std::uint32_t char_id) const;
+                                                    std::uint32_t char_id) const {
+    return friends_.index_of(FriendRows::key(account_id, char_id));
+  }
+  void clear() { friends_.clear(); }
+
+ private:
+  KeyedList<FriendRows> friends_;
 };
 
 }  // namespace kelvanor::game::friends

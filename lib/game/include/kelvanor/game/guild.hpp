@@ -10,8 +10,10 @@
 #pragma once
 
 #include <kelvanor/game/event_records.hpp>
+#include <kelvanor/game/keyed_list.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -81,6 +83,40 @@ inline constexpr std::uint32_t kUnknownRanking = 2147483647;
 // One guild skill: the guild's copy of a row of its skill list.
 using GuildSkill = event::SkillInfo;
 
+// The lists a guild message adds to one entry at a time: each holds as many
+// entries as one full message of its kind carries (within the 16-bit
+// length, a 4-byte header), so that the server's own list always fits; a
+// new entry past it is not kept (one warning for the guild's lifetime).
+// The positions by id (16-byte records: 4,095).
+struct PositionRows {
+  using Row = GuildPosition;
+  using Key = std::int32_t;
+  static constexpr std::size_t kBound = (0xFFFF - 4) / 16;
+  [[nodiscard]] static Key key_of(const GuildPosition& position) { return position.position_id; }
+  static void warn_full(const GuildPosition& refused);
+};
+// The related guilds by guild id and relation (32-byte records: 2,047).
+struct RelationRows {
+  using Row = GuildRelation;
+  using Key = std::uint64_t;
+  static constexpr std::size_t kBound = (0xFFFF - 4) / 32;
+  [[nodiscard]] static Key key(std::int32_t gdid, std::int32_t relation) {
+    return static_cast<Key>(static_cast<std::uint32_t>(gdid)) << 32U |
+           static_cast<std::uint32_t>(relation);
+  }
+  [[nodiscard]] static Key key_of(const GuildRelation& r) { return key(r.gdid, r.relation); }
+  static void warn_full(const GuildRelation& refused);
+};
+// The expelled members by name, a name expelled twice listed twice
+// (64-byte records, the smaller layout: 1,023).
+struct BanRows {
+  using Row = GuildBanEntry;
+  using Key = std::string;
+  static constexpr std::size_t kBound = (0xFFFF - 4) / 64;
+  [[nodiscard]] static const Key& key_of(const GuildBanEntry& entry) { return entry.name; }
+  static void warn_full(const GuildBanEntry& refused);
+};
+
 // What the player may do in the guild.
 struct GuildRights {
   bool invite = false;
@@ -112,11 +148,11 @@ class Guild {
   std::int32_t virtue = 0;
 
   std::vector<GuildMember> members;  // in the order the server sent them
-  std::vector<GuildPosition> positions;
+  KeyedList<PositionRows> positions;
   std::vector<GuildSkill> skills;
   std::uint16_t skill_points = 0;
-  std::vector<GuildBanEntry> ban_list;
-  std::vector<GuildRelation> relations;
+  KeyedList<BanRows> ban_list;
+  KeyedList<RelationRows> relations;
   std::vector<OtherGuild> other_guilds;
   std::optional<std::vector<std::uint8_t>> own_emblem;  // the emblem picture as received
 

@@ -2,8 +2,9 @@
 // message form carried it (stackable items and equipment), and the three
 // item containers they fill: what the character carries, its cart and its
 // storage. Every container is an ordered list of `Item` addressed by the
-// server's item index; the containers apply what the server reports and
-// check no game rule.
+// server's item index and found through an index beside it, so that what
+// the server sends costs the same however many items are held; the
+// containers apply what the server reports and check no game rule.
 //
 // Threads: the list rows are built on the network thread and moved with
 // their event; the containers live on the main thread.
@@ -13,6 +14,7 @@
 #pragma once
 
 #include <kelvanor/game/item.hpp>
+#include <kelvanor/game/keyed_list.hpp>
 
 #include <array>
 #include <cstddef>
@@ -56,6 +58,18 @@ struct EquipmentItemData {
 
 class CharNameCache;
 
+// The items of a container by their index: the 16-bit index bounds them
+// (65,536 distinct items); items change only through the container's
+// operations, which keep the index in step.
+struct ItemRows {
+  using Row = Item;
+  using Key = std::int16_t;
+  static constexpr std::size_t kBound = 65'536;
+  [[nodiscard]] static Key key_of(const Item& item) { return item.index; }
+  static void warn_full(const Item& refused);
+};
+using ItemList = KeyedList<ItemRows>;
+
 // The data tables, or null before they are loaded.
 using ItemTables = const data_table::DataTables*;
 
@@ -93,7 +107,7 @@ struct LookChange {
 
 class InventoryData {
  public:
-  std::vector<Item> items;
+  ItemList items;
   std::uint8_t tab_filter = 0;  // 0 usable, 1 equipment, 2 other items
   // The character's carried weight, its maximum and the zeny (parameters).
   std::uint32_t weight = 0;
@@ -158,14 +172,11 @@ class InventoryData {
   // slot; true. Any other result changes nothing.
   bool apply_card_insert_result(std::int16_t target_index, std::int16_t card_index,
                                 std::uint8_t result);
-
- private:
-  Item* find(std::int16_t index);
 };
 
 class CartData {
  public:
-  std::vector<Item> items;
+  ItemList items;
   std::uint32_t weight = 0;
   std::uint32_t max_weight = 0;
   std::uint16_t count = 0;
@@ -194,7 +205,7 @@ class StorageData {
   // more than any storage holds.
   static constexpr std::size_t kMaxPendingItems = 8192;
 
-  std::vector<Item> items;
+  ItemList items;
   // Items received before the storage opens: an index sent again replaces
   // its item, and no more are kept than the storage's limit (when known) or
   // kMaxPendingItems, with one warning.

@@ -4,9 +4,13 @@
 // Owns: `Party`, `PartyMember`. Main thread (the event handling keeps it in
 // step with the server; the party window reads it).
 // Failure: none; an operation on an account id the party does not hold
-// changes nothing.
+// changes nothing; a new member past `Party::kMaxMembers` is not kept (one
+// warning for the party's lifetime).
 #pragma once
 
+#include <kelvanor/game/keyed_list.hpp>
+
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,24 +32,41 @@ struct PartyMember {
   bool has_position = false;
 };
 
+struct PartyRows {
+  using Row = PartyMember;
+  using Key = std::uint32_t;
+  // As many members as one full party list message carries (a 28-byte
+  // header, 46 bytes a member, within the 16-bit length: 1,424), so that
+  // the server's own list always fits.
+  static constexpr std::size_t kBound = (0xFFFF - 28) / 46;
+  [[nodiscard]] static Key key_of(const PartyMember& member) { return member.account_id; }
+  static void warn_full(const PartyMember& refused);
+};
+
 class Party {
  public:
+  static constexpr std::size_t kMaxMembers = PartyRows::kBound;
+
   Party() = default;
   explicit Party(std::string party_name) : name(std::move(party_name)) {}
 
   std::string name;
-  std::vector<PartyMember> members;
+  // Found by account id; changed only through the operations below.
+  KeyedList<PartyRows> members;
   // 0 when the party is created; carried over when a new list replaces it.
   std::uint8_t exp_option = 0;
   std::uint8_t item_pickup_rule = 0;
   std::uint8_t item_division_rule = 0;
 
   // Replaces the member with the same account id, keeping the hit points
-  // the new record does not carry; otherwise appends it.
+  // the new record does not carry; otherwise appends it (within the bound).
   void upsert_member(PartyMember member);
   // Removes every member with that account id.
-  void remove_member(std::uint32_t account_id);
-  [[nodiscard]] PartyMember* member_mut(std::uint32_t account_id);
+  void remove_member(std::uint32_t account_id) { members.remove(account_id); }
+  // The member with that account id, or none.
+  [[nodiscard]] const PartyMember* member(std::uint32_t account_id) const {
+    return members.find(account_id);
+  }
   void set_hp(std::uint32_t account_id, std::int32_t hp, std::int32_t max_hp);
   void set_position(std::uint32_t account_id, std::uint16_t x, std::uint16_t y);
   void clear_position_of(std::uint32_t account_id);

@@ -6,11 +6,12 @@
 // the log lives on the main thread. Nothing here fails.
 #pragma once
 
+#include <kelvanor/game/keyed_list.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace kelvanor::game {
@@ -53,6 +54,16 @@ struct Quest {
   bool active = true;
 };
 
+struct QuestRows {
+  using Row = Quest;
+  using Key = std::uint32_t;
+  // Far more than a character's log holds, so that only a server sending
+  // ever new ids reaches it.
+  static constexpr std::size_t kBound = 4096;
+  [[nodiscard]] static Key key_of(const Quest& quest) { return quest.quest_id; }
+  static void warn_full(const Quest& refused);
+};
+
 // The character's quests in the order they became known, by quest id. An id
 // the log does not hold changes nothing unless an operation says otherwise.
 // Lookups by id go through an index beside the list, so that a list of n
@@ -60,11 +71,9 @@ struct Quest {
 // quest beyond it is dropped, with one warning for the log's lifetime.
 class QuestLog {
  public:
-  // Far more than a character's log holds, so that only a server sending
-  // ever new ids reaches it.
-  static constexpr std::size_t kMaxQuests = 4096;
+  static constexpr std::size_t kMaxQuests = QuestRows::kBound;
 
-  [[nodiscard]] const std::vector<Quest>& quests() const { return quests_; }
+  [[nodiscard]] const std::vector<Quest>& quests() const { return quests_.rows(); }
 
   // Appends an active quest; a held id keeps the held quest.
   void add(const QuestMissionData& mission);
@@ -77,19 +86,12 @@ class QuestLog {
   // The first objective of the monster gets the new count (and the goal
   // when the entry carries one).
   void update_hunt(const QuestHuntEntry& hunt);
-  bool remove(std::uint32_t quest_id);
-  [[nodiscard]] const Quest* get(std::uint32_t quest_id) const;
-  void clear();
+  bool remove(std::uint32_t quest_id) { return quests_.remove(quest_id) != 0; }
+  [[nodiscard]] const Quest* get(std::uint32_t quest_id) const { return quests_.find(quest_id); }
+  void clear() { quests_.clear(); }
 
  private:
-  Quest* find(std::uint32_t quest_id);
-  // Appends a quest whose id is not held, unless the log is full.
-  void append(Quest quest);
-
-  std::vector<Quest> quests_;
-  // Quest id to its place in `quests_`.
-  std::unordered_map<std::uint32_t, std::size_t> index_;
-  bool bound_reported_ = false;
+  KeyedList<QuestRows> quests_;
 };
 
 namespace quest {

@@ -8,6 +8,7 @@
 // Failure: none; times are the caller's game clock in seconds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,10 +55,19 @@ struct Swing {
   [[nodiscard]] std::vector<ScheduledHit> schedule() const;
 };
 
-// Hits waiting for their time, in push order.
+// Hits waiting for their time, in push order, at most kMaxHits.
 class ScheduledHitQueue {
  public:
-  void push(const ScheduledHit& hit) { hits_.push_back(hit); }
+  // Far more than the swings of a crowd of attackers due at once on one
+  // unit, so that only a server announcing ever more hits reaches it.
+  static constexpr std::size_t kMaxHits = 128;
+
+  // Queues the hit, unless kMaxHits wait; whether it was queued.
+  bool push(const ScheduledHit& hit) {
+    if (hits_.size() >= kMaxHits) return false;
+    hits_.push_back(hit);
+    return true;
+  }
 
   // Removes and returns every hit whose due time has come (now ≥ due), in
   // queue order; the others keep their order.

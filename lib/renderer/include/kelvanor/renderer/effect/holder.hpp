@@ -375,6 +375,11 @@ class EffectHolder {
   // Past this many recorded removals the pass runs at once, so that the
   // records stay small whatever arrives between two frames.
   static constexpr std::size_t kMaxPendingRemovals = 4096;
+  // The most live effects: above what the units in view wear at their own
+  // bounds, so that only a server showing ever new effects that last
+  // reaches it. Past it a new effect is not built (one warning for the
+  // holder's lifetime).
+  static constexpr std::size_t kMaxEffects = 32'768;
   [[nodiscard]] Shake shake() const { return shake_; }
   // How many effects have been built so far.
   [[nodiscard]] std::uint64_t spawn_counter() const { return spawn_counter_; }
@@ -397,6 +402,8 @@ class EffectHolder {
   std::uint64_t spawn_counter_ = 0;
   std::shared_ptr<const effects::GroundSampler> ground_sampler_;
   Shake shake_;
+  // The warning that `kMaxEffects` was reached was logged.
+  bool bound_reported_ = false;
 };
 
 }  // namespace kelvanor::renderer::effect

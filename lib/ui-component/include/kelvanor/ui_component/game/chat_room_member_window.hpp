@@ -76,8 +76,7 @@ class ChatRoomMemberWindow final : public InGameWindow {
   };
 
   [[nodiscard]] bool has_member(std::string_view name) const {
-    return std::any_of(members.begin(), members.end(),
-                       [name](const Member& m) { return m.name == name; });
+    return members.find(std::string(name)) != nullptr;
   }
   // Keeps the newest kMaxMessages.
   void push_message(std::string text, std::array<float, 4> colour) {
@@ -93,7 +92,7 @@ class ChatRoomMemberWindow final : public InGameWindow {
   void open_joined(std::uint32_t id, std::string room_title, std::int16_t room_limit,
                    bool is_public, std::vector<Member> list, std::string own) {
     open_common(id, std::move(room_title), room_limit, is_public, std::move(own));
-    members = std::move(list);
+    members.assign(std::move(list));
   }
   // The room the player created: the player is its one member and owner.
   void open_created(std::uint32_t id, std::string room_title, std::int16_t room_limit,
@@ -110,12 +109,11 @@ class ChatRoomMemberWindow final : public InGameWindow {
   [[nodiscard]] std::size_t visible_rows() const {
     return std::max<std::size_t>(1, static_cast<std::size_t>(log_height / 14.0F));
   }
+  // Past the room's bound a new member is not listed.
   void add_member(std::string name) {
-    if (!has_member(name)) members.push_back({std::move(name), false});
+    if (!has_member(name)) members.append({std::move(name), false});
   }
-  void remove_member(std::string_view name) {
-    std::erase_if(members, [name](const Member& m) { return m.name == name; });
-  }
+  void remove_member(std::string_view name) { members.remove(std::string(name)); }
 
   bool open = false;
   // The room the player is in.
@@ -123,7 +121,8 @@ class ChatRoomMemberWindow final : public InGameWindow {
   std::string title;
   std::int16_t limit = 0;  // members
   bool public_ = true;
-  std::vector<Member> members;
+  // By name (changed through `members.update_all`).
+  ::kelvanor::game::ChatRoomMembers members;
   std::vector<Message> messages;
   std::string own_name;                       // the player's, among the members
   ui_core::TextInput input = text_field(70);  // the message line (4807)

@@ -1,0 +1,53 @@
+// Items the server adds one message at a time, each at a new index, up to
+// the 65,536 indices there are: every add finds its index through the
+// container's index, so the time per item (items per second) must not grow
+// with how many are held. The item lists replace their group the same way.
+#include <kelvanor/game/inventory.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using kelvanor::game::InventoryData;
+using kelvanor::game::Item;
+using kelvanor::game::NormalItemData;
+
+void ItemsAddedAtNewIndices(benchmark::State& state) {
+  const auto items = static_cast<std::int32_t>(state.range(0));
+  for (auto _ : state) {
+    InventoryData inventory;
+    for (std::int32_t i = 0; i < items; ++i) {
+      Item item;
+      item.index = static_cast<std::int16_t>(i - 32768);
+      item.item_id = 501;
+      item.amount = 1;
+      inventory.add_item(item);
+    }
+    benchmark::DoNotOptimize(inventory.items.data());
+  }
+  state.SetItemsProcessed(state.iterations() * items);
+}
+BENCHMARK(ItemsAddedAtNewIndices)->Arg(1000)->Arg(8192)->Arg(65536);
+
+void FullItemListReplacesItsGroup(benchmark::State& state) {
+  // Up to the longest list of stackable items one message carries (its
+  // smallest records are 10 bytes: 6,553 of them).
+  const auto records = static_cast<std::int16_t>(state.range(0));
+  std::vector<NormalItemData> list(static_cast<std::size_t>(records));
+  for (std::int16_t i = 0; i < records; ++i) {
+    list[static_cast<std::size_t>(i)].index = i;
+    list[static_cast<std::size_t>(i)].item_id = 501;
+    list[static_cast<std::size_t>(i)].amount = 1;
+  }
+  InventoryData inventory;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(inventory.apply_normal_items(list, nullptr));
+  }
+  state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(FullItemListReplacesItsGroup)->Arg(100)->Arg(6553);
+
+}  // namespace
