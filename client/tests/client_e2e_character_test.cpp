@@ -142,9 +142,9 @@ packets::SKILLINFO skill_info(SkillEnum skill, std::int32_t target, std::int16_t
   return info;
 }
 
-std::vector<std::uint8_t> skill_list(const packets::SKILLINFO& info, packets::PacketVer v) {
+std::vector<std::uint8_t> skill_list(std::vector<packets::SKILLINFO> infos, packets::PacketVer v) {
   packets::PacketZcSkillinfoList list;
-  list.skill_list.push_back(info);
+  list.skill_list = std::move(infos);
   return test_support::wire(list, v);
 }
 
@@ -479,9 +479,12 @@ TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRais
 
   // A job level-up with one skill point and a fire wall to raise: the
   // icon comes up in the bottom-left corner and opens the skill window,
-  // its one row the fire wall's with its "+".
+  // its one row the fire wall's with its "+". The list names the wall
+  // twice, first as not to be raised: the later row is the one shown.
   const auto fire_wall = SkillEnum(SkillEnum::MgFirewall);
-  zone().push(skill_list(skill_info(fire_wall, kGroundSkill, 1, 9, true), v));
+  zone().push(skill_list({skill_info(fire_wall, kGroundSkill, 1, 9, false),
+                          skill_info(fire_wall, kGroundSkill, 1, 9, true)},
+                         v));
   zone().push(parameter(kSkillPoints, 1, v));
   zone().push(parameter(kJobLevel, 5, v));
   zone().push(effect_on(player(), kJobLevelUpEffect, v));
@@ -510,6 +513,8 @@ TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRais
         return capture.any_in(kPlusX, kPlusY, 16, 16, rgb(0, 0, 0), 90);
       },
       "the skill's \"+\""));
+  // No second row for the wall named twice.
+  EXPECT_FALSE(c.last.any_in(kPlusX, kPlusY + 36, 16, 16, rgb(0, 0, 0), 90));
   const Capture plus_idle = c.last;
   ASSERT_TRUE(c.point_at(
       kPlusX + 8, kPlusY + 8,
@@ -571,7 +576,7 @@ TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAn
 
   // A fire wall of level 3 on the hotkey bar's first place.
   const auto fire_wall = SkillEnum(SkillEnum::MgFirewall);
-  zone().push(skill_list(skill_info(fire_wall, kGroundSkill, 3, 9, false), v));
+  zone().push(skill_list({skill_info(fire_wall, kGroundSkill, 3, 9, false)}, v));
   packets::PacketZcShortcutKeyListV2 hotkeys;
   hotkeys.short_cut_key.resize(38);
   hotkeys.short_cut_key[0].is_skill = 1;
