@@ -78,6 +78,11 @@ constexpr int kNoticeH = 20;
 constexpr int kNoticeY = kH - kNoticeH - 8;
 // The effect animation of a fire wall: one orange square.
 constexpr std::array<std::uint8_t, 3> kFireWallColour{255, 60, 0};
+// Every letter of the ground texts' letter sheet: one green square. The
+// ground text's picture holds linear colour, which the window shows encoded
+// as sRGB: brighter.
+constexpr std::array<std::uint8_t, 3> kLetterColour{120, 250, 30};
+constexpr std::array<std::uint8_t, 3> kGroundTextColour{182, 253, 96};
 
 // Status parameters as the zone numbers them.
 constexpr std::uint16_t kStatusPoints = 9;
@@ -564,6 +569,7 @@ TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAn
     wall.keys[1].frame = 1000;
     files["data/texture/effect/newfirewall.str"] = test_support::write_str({wall}, 30, 0);
     files["data/texture/effect/firewall.bmp"] = testing::solid_bmp(4, 4, {255, 255, 255});
+    files["data/texture/effect/alpabet.bmp"] = testing::solid_bmp(256, 256, kLetterColour);
   };
   ASSERT_NO_FATAL_FAILURE(start(cursor_room_and_wall));
   auto& c = client();
@@ -643,6 +649,31 @@ TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAn
   ASSERT_TRUE(
       c.wait_for_screen([&](const Capture& capture) { return !box_in(capture, kFireWallColour); },
                         "the ground without the fire wall"));
+  // A ground text the zone writes across that cell's row shows its
+  // letters, and goes with its unit.
+  const auto write_ground_text = [&](std::uint32_t unit) {
+    packets::PacketZcSkillEntry2 text;
+    text.aid = unit;
+    text.creator_aid = player();
+    text.x_pos = 4;
+    text.y_pos = 2;
+    text.is_visible = true;
+    text.is_contens = true;
+    text.msg = test_support::chars<80>(U"AAAAAAAAAAAA");
+    zone().push(test_support::wire(text, v));
+    return c.wait_for_screen(
+        [&](const Capture& capture) { return box_in(capture, kGroundTextColour).has_value(); },
+        "the ground text's letters");
+  };
+  const auto no_ground_text = [&](const Capture& capture) {
+    return !box_in(capture, kGroundTextColour);
+  };
+  constexpr std::uint32_t kTextUnit = 7002;
+  ASSERT_TRUE(write_ground_text(kTextUnit));
+  packets::PacketZcSkillDisappear text_gone;
+  text_gone.aid = kTextUnit;
+  zone().push(test_support::wire(text_gone, v));
+  ASSERT_TRUE(c.wait_for_screen(no_ground_text, "the ground without the text"));
 
   // The camera: the player's ground cell (1, 1) under it, (2, 1) to its
   // right and (1, 0) nearer, below it on the screen.
@@ -713,6 +744,9 @@ TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAn
     move.y_pos = kEntry.y;
     zone().push(test_support::wire(move, v));
   };
+  // A ground text left on the map when the player leaves it is not there
+  // when the player comes back.
+  ASSERT_TRUE(write_ground_text(kTextUnit + 1));
   move_to_map("room.gat");
   ASSERT_TRUE(c.wait_for_pixel(
       testing::kMapProbeX, testing::kMapProbeY,
@@ -725,6 +759,7 @@ TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAn
         return turned(capture) && std::abs(now->middle.width() - zoomed_width) <= 3;
       },
       "the outdoor map's view as the player left it"));
+  EXPECT_TRUE(no_ground_text(c.last));
 
   // A double right click on one spot turns the view back to the start,
   // still zoomed.

@@ -196,13 +196,30 @@ void on_graffiti_appeared(App& app, EventLoop& /*loop*/, ev::GraffitiAppeared& p
   const auto* creator = units.get(units.resolve_key(p.creator_aid));
   const float angle =
       creator != nullptr ? static_cast<float>(creator->body_direction) * kDirectionRadians : 0.0F;
-  const auto key = renderer::graffiti::texture_key(p.aid);
-  if (app.view.renderer && app.assets.archive && !app.build_graffiti_texture(key, p.msg)) {
-    skill_units_log()->warn("Failed to compose graffiti texture for unit {}", p.aid);
+  auto& pictures = app.event_handling.graffiti_pictures;
+  bool pictured = false;
+  if (app.view.renderer && app.assets.archive) {
+    // Only the pictures of ground texts still there count toward the bound,
+    // however many came and went since the last frame.
+    app.release_graffiti_pictures();
+    // A text sent again for its id replaces its own picture.
+    if (!pictures.contains(p.aid) && pictures.size() >= kMaxGraffitiPictures) {
+      if (!std::exchange(app.event_handling.graffiti_bound_reported, true)) {
+        skill_units_log()->warn(
+            "{} ground texts have pictures: ground text {} and any further one show none",
+            kMaxGraffitiPictures, p.aid);
+      }
+    } else if (app.build_graffiti_texture(renderer::graffiti::texture_key(p.aid), p.msg)) {
+      pictured = true;
+      pictures.insert(p.aid);
+    } else {
+      pictures.erase(p.aid);
+      skill_units_log()->warn("Failed to compose graffiti texture for unit {}", p.aid);
+    }
   }
   state.world.graffiti.insert_or_assign(p.aid,
                                         Graffiti{std::move(p.msg), stored_cell(signed_cell(p.x)),
-                                                 stored_cell(signed_cell(p.y)), angle});
+                                                 stored_cell(signed_cell(p.y)), angle, pictured});
 }
 
 void on_cell_type_changed(App& app, EventLoop& /*loop*/, const ev::CellTypeChanged& p) {
@@ -264,6 +281,20 @@ void App::spawn_arrow_shower(std::uint32_t caster_id, std::uint16_t x, std::uint
     arrow.delay = std::max(hit_time - leg.flight, 0.0F);
     arrow.flight = std::max(leg.flight, combat::kMinArrowFlight);
     arrows.push_back(arrow);
+  }
+}
+
+void App::release_graffiti_pictures() {
+  auto& pictures = event_handling.graffiti_pictures;
+  const auto& records = game.game_state.world.graffiti;
+  for (auto it = pictures.begin(); it != pictures.end();) {
+    const auto record = records.find(*it);
+    if (record != records.end() && record->second.pictured) {
+      ++it;
+      continue;
+    }
+    if (view.renderer) view.renderer->texture_cache().remove(renderer::graffiti::texture_key(*it));
+    it = pictures.erase(it);
   }
 }
 
