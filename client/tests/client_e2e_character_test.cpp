@@ -518,8 +518,10 @@ TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRais
         return capture.any_in(kPlusX, kPlusY, 16, 16, rgb(0, 0, 0), 90);
       },
       "the skill's \"+\""));
-  // No second row for the wall named twice.
-  EXPECT_FALSE(c.last.any_in(kPlusX, kPlusY + 36, 16, 16, rgb(0, 0, 0), 90));
+  // No second row for the wall named twice: nothing is written where its
+  // level would stand, a row (36) lower.
+  EXPECT_FALSE(c.last.any_in(level_text.left, level_text.top + 36, level_text.width(),
+                             level_text.height(), rgb(0, 0, 0), 90));
   const Capture plus_idle = c.last;
   ASSERT_TRUE(c.point_at(
       kPlusX + 8, kPlusY + 8,
