@@ -66,7 +66,10 @@ Fields (every key but name and type is optional):
               x and y in 10 bits and the direction in 4; on a u16[3] field the
               wide form, which packs the same way but keeps all 16 bits of each
               element. "omit": neither written nor read.
-  secret      true: shown as *** in the readable and debug forms
+  secret      true: masked in every text form, whatever the value: *** in the
+              readable and debug forms, and in the JSON form "***" for a
+              char[] or string field, 0 for an integer (so that the text
+              reads back as the mask); only those kinds may be secret
   fixed_part  true on an embedded type that ends in a list, text or array: read
               from its fixed part only (what follows is not its tail), as in a
               message framed by a fixed length; written whole
@@ -380,6 +383,8 @@ def parse_field(raw: dict, owner: str, records: dict[str, TypeDecl], in_record: 
     elif json is not None:
         raise DeclError(f"{where}: json is \"pos\" or \"omit\"")
     f.secret = bool(raw.get("secret", False))
+    if f.secret and f.kind not in ("Chars", "Text") and f.kind not in NUMBERS_KINDS - {"Bool"}:
+        raise DeclError(f"{where}: only a char[], string or integer field may be secret")
     f.fixed_part = bool(raw.get("fixed_part", False))
     if f.fixed_part and not (f.kind == "Record" and f.record.fixed_len(None) is None):
         raise DeclError(f"{where}: fixed_part needs an embedded type that ends in a list, "

@@ -78,6 +78,11 @@ constexpr int kNoticeH = 20;
 constexpr int kNoticeY = kH - kNoticeH - 8;
 // The effect animation of a fire wall: one orange square.
 constexpr std::array<std::uint8_t, 3> kFireWallColour{255, 60, 0};
+// Every letter of the ground texts' letter sheet: one green square. The
+// ground text's picture holds linear colour, which the window shows encoded
+// as sRGB: brighter.
+constexpr std::array<std::uint8_t, 3> kLetterColour{120, 250, 30};
+constexpr std::array<std::uint8_t, 3> kGroundTextColour{182, 253, 96};
 
 // Status parameters as the zone numbers them.
 constexpr std::uint16_t kStatusPoints = 9;
@@ -142,9 +147,9 @@ packets::SKILLINFO skill_info(SkillEnum skill, std::int32_t target, std::int16_t
   return info;
 }
 
-std::vector<std::uint8_t> skill_list(const packets::SKILLINFO& info, packets::PacketVer v) {
+std::vector<std::uint8_t> skill_list(std::vector<packets::SKILLINFO> infos, packets::PacketVer v) {
   packets::PacketZcSkillinfoList list;
-  list.skill_list.push_back(info);
+  list.skill_list = std::move(infos);
   return test_support::wire(list, v);
 }
 
@@ -479,9 +484,12 @@ TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRais
 
   // A job level-up with one skill point and a fire wall to raise: the
   // icon comes up in the bottom-left corner and opens the skill window,
-  // its one row the fire wall's with its "+".
+  // its one row the fire wall's with its "+". The list names the wall
+  // twice, first as not to be raised: the later row is the one shown.
   const auto fire_wall = SkillEnum(SkillEnum::MgFirewall);
-  zone().push(skill_list(skill_info(fire_wall, kGroundSkill, 1, 9, true), v));
+  zone().push(skill_list({skill_info(fire_wall, kGroundSkill, 1, 9, false),
+                          skill_info(fire_wall, kGroundSkill, 1, 9, true)},
+                         v));
   zone().push(parameter(kSkillPoints, 1, v));
   zone().push(parameter(kJobLevel, 5, v));
   zone().push(effect_on(player(), kJobLevelUpEffect, v));
@@ -510,6 +518,10 @@ TEST_F(CharacterEndToEnd, LevelUpNoticesOpenTheWindowsWhereAStatAndASkillAreRais
         return capture.any_in(kPlusX, kPlusY, 16, 16, rgb(0, 0, 0), 90);
       },
       "the skill's \"+\""));
+  // No second row for the wall named twice: nothing is written where its
+  // level would stand, a row (36) lower.
+  EXPECT_FALSE(c.last.any_in(level_text.left, level_text.top + 36, level_text.width(),
+                             level_text.height(), rgb(0, 0, 0), 90));
   const Capture plus_idle = c.last;
   ASSERT_TRUE(c.point_at(
       kPlusX + 8, kPlusY + 8,
@@ -559,6 +571,7 @@ TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAn
     wall.keys[1].frame = 1000;
     files["data/texture/effect/newfirewall.str"] = test_support::write_str({wall}, 30, 0);
     files["data/texture/effect/firewall.bmp"] = testing::solid_bmp(4, 4, {255, 255, 255});
+    files["data/texture/effect/alpabet.bmp"] = testing::solid_bmp(256, 256, kLetterColour);
   };
   ASSERT_NO_FATAL_FAILURE(start(cursor_room_and_wall));
   auto& c = client();
@@ -571,7 +584,7 @@ TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAn
 
   // A fire wall of level 3 on the hotkey bar's first place.
   const auto fire_wall = SkillEnum(SkillEnum::MgFirewall);
-  zone().push(skill_list(skill_info(fire_wall, kGroundSkill, 3, 9, false), v));
+  zone().push(skill_list({skill_info(fire_wall, kGroundSkill, 3, 9, false)}, v));
   packets::PacketZcShortcutKeyListV2 hotkeys;
   hotkeys.short_cut_key.resize(38);
   hotkeys.short_cut_key[0].is_skill = 1;
@@ -638,6 +651,31 @@ TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAn
   ASSERT_TRUE(
       c.wait_for_screen([&](const Capture& capture) { return !box_in(capture, kFireWallColour); },
                         "the ground without the fire wall"));
+  // A ground text the zone writes across that cell's row shows its
+  // letters, and goes with its unit.
+  const auto write_ground_text = [&](std::uint32_t unit) {
+    packets::PacketZcSkillEntry2 text;
+    text.aid = unit;
+    text.creator_aid = player();
+    text.x_pos = 4;
+    text.y_pos = 2;
+    text.is_visible = true;
+    text.is_contens = true;
+    text.msg = test_support::chars<80>(U"AAAAAAAAAAAA");
+    zone().push(test_support::wire(text, v));
+    return c.wait_for_screen(
+        [&](const Capture& capture) { return box_in(capture, kGroundTextColour).has_value(); },
+        "the ground text's letters");
+  };
+  const auto no_ground_text = [&](const Capture& capture) {
+    return !box_in(capture, kGroundTextColour);
+  };
+  constexpr std::uint32_t kTextUnit = 7002;
+  ASSERT_TRUE(write_ground_text(kTextUnit));
+  packets::PacketZcSkillDisappear text_gone;
+  text_gone.aid = kTextUnit;
+  zone().push(test_support::wire(text_gone, v));
+  ASSERT_TRUE(c.wait_for_screen(no_ground_text, "the ground without the text"));
 
   // The camera: the player's ground cell (1, 1) under it, (2, 1) to its
   // right and (1, 0) nearer, below it on the screen.
@@ -708,6 +746,9 @@ TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAn
     move.y_pos = kEntry.y;
     zone().push(test_support::wire(move, v));
   };
+  // A ground text left on the map when the player leaves it is not there
+  // when the player comes back.
+  ASSERT_TRUE(write_ground_text(kTextUnit + 1));
   move_to_map("room.gat");
   ASSERT_TRUE(c.wait_for_pixel(
       testing::kMapProbeX, testing::kMapProbeY,
@@ -720,6 +761,7 @@ TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAn
         return turned(capture) && std::abs(now->middle.width() - zoomed_width) <= 3;
       },
       "the outdoor map's view as the player left it"));
+  EXPECT_TRUE(no_ground_text(c.last));
 
   // A double right click on one spot turns the view back to the start,
   // still zoomed.

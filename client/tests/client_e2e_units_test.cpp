@@ -676,6 +676,25 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
         return board_drawn(capture) && cursor_is(CursorShape::Press, bx, by)(capture);
       },
       "the chat room's board under the pressing cursor"));
+  // The sign's white text ends after the member count; the same room sent
+  // again as type 3 shows its title alone.
+  const auto sign_right = [&](const Capture& capture) -> std::optional<int> {
+    const auto on = board_of(capture);
+    if (!on) return std::nullopt;
+    const auto ink = testing::box_of(
+        capture, [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; }, *on);
+    if (!ink) return std::nullopt;
+    return ink->right;
+  };
+  const auto counted = sign_right(c.last);
+  ASSERT_TRUE(counted);
+  zone().push(testing::chat_room_sign(kOtherAccount, kRoom, "Sala", ver(), 3));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) {
+        const auto right = sign_right(capture);
+        return right && *right < *counted - 20;
+      },
+      "the type 3 room's sign without its count"));
   x.click();
   ASSERT_TRUE(zone().wait_for("PacketCzReqEnterRoom", RunningClient::kDeadline));
   const auto room =

@@ -59,15 +59,6 @@ TEST(SocialIntents, EachRowSendsItsRequest) {
     std::vector<Bytes> expected;
   };
   const Case cases[] = {
-      {"configuration type 1",
-       intent_of(ev::SetConfig{config_of(1, 1)}),
-       {sender::build_config_packet(0, 1)}},
-      {"configuration type 3",
-       intent_of(ev::SetConfig{config_of(3, 0)}),
-       {sender::build_config_packet(2, 0)}},
-      {"configuration type 0 wraps to 255",
-       intent_of(ev::SetConfig{config_of(0, 1)}),
-       {sender::build_config_packet(255, 1)}},
       {"party invitation answered",
        intent_of(ev::AnswerPartyInvite{77, 1}),
        {sender::build_join_party_reply_packet(77, 1)}},
@@ -108,6 +99,30 @@ TEST(SocialIntents, EachRowSendsItsRequest) {
     fixture.run(std::move(list));
     EXPECT_EQ(fixture.sent(), c.expected);
     EXPECT_TRUE(fixture.app().world.sound_queue.drain().empty());
+  }
+}
+
+// The configuration request carries the kind minus 1, at every kind the
+// event's high byte can carry; the bytes are written out by hand (id 0x02d8,
+// the type and the value as 32-bit numbers).
+TEST(SocialIntents, ConfigurationTypeIsTheKindMinusOne) {
+  struct Case {
+    std::uint8_t kind;
+    std::uint8_t value;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {0, 1, {0xD8, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00}},
+      {1, 1, {0xD8, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}},
+      {2, 0, {0xD8, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+      {4, 1, {0xD8, 0x02, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}},
+      {255, 255, {0xD8, 0x02, 0xFE, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Fixture fixture;
+    fixture.run_one(ev::SetConfig{config_of(c.kind, c.value)});
+    EXPECT_EQ(fixture.sent(), std::vector<Bytes>{c.expected});
   }
 }
 

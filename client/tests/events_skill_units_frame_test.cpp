@@ -3,15 +3,18 @@
 // textures are composed from the archive's letter sheet.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/game/events/world.hpp>
+#include <kelvanor/renderer/graffiti.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/rsm_writer.hpp>
 #include <kelvanor/test_support/temp_dir.hpp>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "events/skill_units.hpp"
 #include "scene_fixture.hpp"
 #include "support/map_archive.hpp"
 #include "support/receive_event.hpp"
@@ -85,7 +88,38 @@ TEST_F(SkillUnitsFrame, GraffitiTextureFromTheLetterSheet) {
   apply(GameEvent::make(ev::GraffitiAppeared{"ABC", 77, 1, 3, 4}));
   EXPECT_NE(app->view.renderer->texture_cache().get("graffiti/77"), nullptr);
   EXPECT_TRUE(log.texts(spdlog::level::warn).empty());
-  EXPECT_TRUE(app->game.game_state.world.graffiti.contains(77));
+  ASSERT_TRUE(app->game.game_state.world.graffiti.contains(77));
+  EXPECT_TRUE(app->game.game_state.world.graffiti.at(77).pictured);
+}
+
+// Past the bound a ground text is kept without a picture, with one warning;
+// once a pictured one has gone, the next gets its picture again.
+TEST_F(SkillUnitsFrame, GroundTextPicturesAreBounded) {
+  auto files = testing::base_files();
+  files["data/texture/effect/alpabet.bmp"] = testing::solid_bmp(256, 256, {10, 20, 30});
+  open(files);
+  test_support::LogCapture log;
+  const auto& cache = app->view.renderer->texture_cache();
+  const auto& written = app->game.game_state.world.graffiti;
+  const auto bound = static_cast<std::uint32_t>(events::skill_units::kMaxGraffitiPictures);
+  for (std::uint32_t id = 1; id <= bound + 2; ++id) {
+    apply(GameEvent::make(ev::GraffitiAppeared{"A", id, 1, 3, 4}));
+  }
+  EXPECT_NE(cache.get(renderer::graffiti::texture_key(bound)), nullptr);
+  EXPECT_EQ(cache.get(renderer::graffiti::texture_key(bound + 1)), nullptr);
+  ASSERT_TRUE(written.contains(bound + 2));
+  EXPECT_FALSE(written.at(bound + 2).pictured);
+  EXPECT_EQ(log.texts(spdlog::level::warn),
+            std::vector<std::string>{fmt::format(
+                "{} ground texts have pictures: ground text {} and any further one show none",
+                bound, bound + 1)});
+  // Sent again, a pictured text keeps its picture.
+  apply(GameEvent::make(ev::GraffitiAppeared{"B", 1, 1, 3, 4}));
+  EXPECT_TRUE(written.at(1).pictured);
+  apply(GameEvent::make(ev::SkillUnitVanished{2}));
+  apply(GameEvent::make(ev::GraffitiAppeared{"C", bound + 3, 1, 3, 4}));
+  EXPECT_TRUE(written.at(bound + 3).pictured);
+  EXPECT_EQ(cache.get(renderer::graffiti::texture_key(2)), nullptr);
 }
 
 TEST_F(SkillUnitsFrame, GraffitiWithoutALetterSheetIsStillRecorded) {
@@ -100,6 +134,7 @@ TEST_F(SkillUnitsFrame, GraffitiWithoutALetterSheetIsStillRecorded) {
   const auto& written = app->game.game_state.world.graffiti.at(78);
   EXPECT_EQ(written.x, 0);
   EXPECT_EQ(written.y, 4);
+  EXPECT_FALSE(written.pictured);
 }
 
 }  // namespace

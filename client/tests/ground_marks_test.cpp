@@ -127,7 +127,9 @@ TEST(GroundMarks, GraffitiLiesOnTheGroundTurnedByItsAngle) {
   };
   for (const auto& c : cases) {
     std::unordered_map<std::uint32_t, Graffiti> graffiti;
-    graffiti[77] = Graffiti{"hi", c.x, c.y, c.angle};
+    graffiti[77] = Graffiti{"hi", c.x, c.y, c.angle, true};
+    // One whose picture could not be made draws nothing (not a white quad).
+    graffiti[78] = Graffiti{"hi", c.x, c.y, c.angle, false};
     std::vector<EffectPrimitiveDraw> out;
     append_graffiti_draws(graffiti, flat_grid(c.ground), coords(), out);
     ASSERT_EQ(out.size(), 1U);
@@ -235,7 +237,7 @@ TEST(GroundMarks, WithoutAMapOnlyArrowsAreDrawn) {
   auto app = App::create(client::config::Config::default_(), audio::SoundManager::disabled());
   auto& state = app->game.game_state;
   state.world.arrows.push_back(arrow(1.0F, 0.0F, 0.5F));
-  state.world.graffiti.insert_or_assign(5, Graffiti{"x", 1, 1, 0.0F});
+  state.world.graffiti.insert_or_assign(5, Graffiti{"x", 1, 1, 0.0F, true});
   state.world.cast_marks.insert_or_assign(6, area_mark(3, 3, 1, 0.0F));
   // 'a' an arrow's sprite particle, 'q' a world quad.
   auto kinds = [&] {
@@ -272,7 +274,7 @@ TEST(GroundMarks, EffectFrameHoldsTheEffectDrawsThenTheGroundMarks) {
 
   auto& state = app->game.game_state;
   state.world.arrows.push_back(arrow(1.0F, 0.0F, 0.5F));
-  state.world.graffiti.insert_or_assign(5, Graffiti{"x", 1, 1, 0.0F});
+  state.world.graffiti.insert_or_assign(5, Graffiti{"x", 1, 1, 0.0F, true});
   state.world.cast_marks.insert_or_assign(6, area_mark(3, 3, 1, 0.0F));
   state.session.walk_grid = flat_grid();
   state.session.coordinates = coords();

@@ -9,6 +9,8 @@
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
 #include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/profiling/debug.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/npc_dialog_window.hpp>
 #include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
@@ -415,6 +417,73 @@ TEST(LeftClick, DecidesByTheFirstTestThatApplies) {
       c.later(world);
       EXPECT_EQ(world.sent(), c.expected_later(world));
     }
+  }
+}
+
+// With the input trace on, every click writes its line before anything
+// else, whatever mode it finds: the companion order the click would give
+// and the unit under the cursor.
+TEST(LeftClick, EveryClickWritesTheTraceLine) {
+  struct Case {
+    const char* name;
+    std::function<void(ClickWorld&)> setup;
+    const char* line;
+  };
+  const auto over_monster = [](ClickWorld& w) {
+    w.add_unit(kMonster, EntityType::Monster, 1002, 3, 3);
+    w.app->hover.record.cursor_unit = kMonster;
+  };
+  const Case cases[] = {
+      {"the ground", [](ClickWorld&) {},
+       "handle_left_click: pending_companion=None hovered_entity=None"},
+      {"the roulette spinning",
+       [&](ClickWorld& w) {
+         over_monster(w);
+         w.app->open_capture_roulette(kMonster);
+       },
+       "handle_left_click: pending_companion=None hovered_entity=Some(2000)"},
+      {"a capture target awaited",
+       [&](ClickWorld& w) {
+         over_monster(w);
+         w.state().companions.capture_awaiting = true;
+       },
+       "handle_left_click: pending_companion=None hovered_entity=Some(2000)"},
+      {"a marriage target awaited",
+       [](ClickWorld& w) { w.state().actions.marriage_proposal_pending = true; },
+       "handle_left_click: pending_companion=None hovered_entity=None"},
+      {"a patrol for the mercenary",
+       [](ClickWorld& w) { w.state().actions.pending_companion_move = 1; },
+       "handle_left_click: pending_companion=Some(patrol by the mercenary) hovered_entity=None"},
+      {"a homunculus skill aimed at a cell",
+       [&](ClickWorld& w) {
+         over_monster(w);
+         auto& actions = w.state().actions;
+         actions.pending_companion_skill = 8013;
+         actions.pending_companion_skill_level = 3;
+         actions.pending_companion_skill_aim = 1;
+       },
+       "handle_left_click: pending_companion=Some(skill 8013 level 3 by the homunculus on a cell) "
+       "hovered_entity=Some(2000)"},
+  };
+  struct TraceInput {
+    TraceInput() {
+      profiling::debug::init(profiling::debug::PacketTrace::None, false, true, false, false);
+    }
+    ~TraceInput() {
+      profiling::debug::init(profiling::debug::PacketTrace::None, false, false, false, false);
+    }
+  } trace;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickWorld world;
+    c.setup(world);
+    test_support::LogCapture log(spdlog::level::info);
+    world.app->handle_left_click();
+    std::vector<std::string> traced;
+    for (const auto& text : log.texts(spdlog::level::info)) {
+      if (text.starts_with("handle_left_click: ")) traced.push_back(text);
+    }
+    EXPECT_EQ(traced, std::vector<std::string>{c.line});
   }
 }
 

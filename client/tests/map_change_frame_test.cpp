@@ -3,6 +3,7 @@
 // screen, to another map, to another zone server, back to the save point
 // after dying) each leave the player drawn, and a unit the server shows
 // afterwards is hovered where it stands.
+#include "events/map_exit.hpp"
 #include "scene_fixture.hpp"
 #include "support/awaited.hpp"
 #include "support/map_archive.hpp"
@@ -11,6 +12,7 @@
 #include <kelvanor/game/events/session.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
+#include <kelvanor/renderer/graffiti.hpp>
 #include <kelvanor/resources/paths.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/ui_component/game/map_missing_window.hpp>
@@ -278,6 +280,58 @@ TEST(MapChangeFrame, AMapThatDoesNotLoadShowsNoMinimapPictureAndADamagedOneNothi
                 errors.end());
     }
   }
+}
+
+// A ground text's picture lasts as long as the ground text: a text sent
+// again for its id replaces it, and it goes when its unit vanishes, when the
+// player changes map and when the session ends. A thousand texts that come
+// and go in one frame leave the texture cache as it was.
+TEST(MapChangeFrame, AGroundTextsPictureGoesWithTheText) {
+  ZoneWorld w;
+  {
+    auto files = testing::base_files();
+    testing::add_map(files, "prontera");
+    testing::add_map(files, "geffen");
+    files["data/texture/effect/alpabet.bmp"] = testing::solid_bmp(256, 256, {10, 20, 30});
+    w.app->assets.archive = testing::write_archive(w.dir.path() / "letters.grf", files);
+  }
+  const auto& cache = w.app->view.renderer->texture_cache();
+  const auto pictured = [&](std::uint32_t id) {
+    return cache.get(renderer::graffiti::texture_key(id)) != nullptr;
+  };
+  w.frame();
+  const auto before = cache.size();
+  for (std::uint32_t id = 1000; id < 2000; ++id) {
+    w.push(ev::GraffitiAppeared{"Oi", id, kAccount, 3, 3});
+    w.push(ev::SkillUnitVanished{id});
+  }
+  w.frame();
+  EXPECT_EQ(cache.size(), before);
+
+  w.push(ev::GraffitiAppeared{"Oi", 77, kAccount, 3, 3});
+  w.push(ev::GraffitiAppeared{"Tchau", 77, kAccount, 3, 3});
+  w.frame();
+  EXPECT_TRUE(pictured(77));
+  EXPECT_EQ(cache.size(), before + 1);
+  w.push(ev::SkillUnitVanished{77});
+  w.frame();
+  EXPECT_FALSE(pictured(77));
+  EXPECT_EQ(cache.size(), before);
+
+  w.push(ev::GraffitiAppeared{"Oi", 78, kAccount, 3, 3});
+  w.frame();
+  ASSERT_TRUE(pictured(78));
+  w.push(ev::MapChanged{"geffen.gat", 2, 2});
+  w.frame();
+  EXPECT_FALSE(pictured(78));
+
+  w.push(ev::GraffitiAppeared{"Oi", 79, kAccount, 3, 3});
+  w.frame();
+  ASSERT_TRUE(pictured(79));
+  events::map_exit::leave_map(*w.app, events::map_exit::MapExit::kSessionEnd);
+  w.frame();
+  EXPECT_FALSE(pictured(79));
+  EXPECT_TRUE(w.app->event_handling.graffiti_pictures.empty());
 }
 
 }  // namespace

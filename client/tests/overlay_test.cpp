@@ -698,8 +698,8 @@ TEST_F(Overlays, BubblesOverUnitsAndTalkBoxes) {
 TEST_F(Overlays, VendingAndChatRoomBoardsAboveTheHead) {
   add(120, EntityType::Player, 0, 100.0F).shop_sign = "Cheap potions";
   add(121, EntityType::Player, 0, 250.0F);
-  state.chat_rooms.upsert({"Party!", 1, 121, 20, 3, true});
-  state.chat_rooms.upsert({"Nobody here", 2, 999, 20, 3, true});  // owner not in view
+  state.chat_rooms.upsert({"Party!", 1, 121, 20, 3, 1});
+  state.chat_rooms.upsert({"Nobody here", 2, 999, 20, 3, 1});  // owner not in view
   const auto list = build();
   // Each board without its pictures: a body and four edges.
   const auto quads = flat_quads(list);
@@ -715,6 +715,38 @@ TEST_F(Overlays, VendingAndChatRoomBoardsAboveTheHead) {
   const auto runs = text_runs(list);
   ASSERT_EQ(runs.size(), 2U);
   EXPECT_EQ(runs[1].glyphs, std::string("Party!(3/20)").size());
+}
+
+// The board is drawn with the room's type byte as the registry keeps it: a
+// room with a password shows the closed sign, a type 3 room no count.
+TEST_F(Overlays, ChatRoomBoardFollowsTheRoomsTypeByte) {
+  struct Case {
+    std::uint8_t type;
+    const char* icon;
+    std::string sign;
+  };
+  const Case cases[] = {
+      {0, "data/texture/유저인터페이스/chat_close.bmp", "Party!(3/20)"},
+      {1, "data/texture/유저인터페이스/chat_open.bmp", "Party!(3/20)"},
+      {3, "data/texture/유저인터페이스/chat_open.bmp", "Party!"},
+  };
+  textures = {"data/texture/유저인터페이스/chat_open.bmp",
+              "data/texture/유저인터페이스/chat_close.bmp"};
+  add(121, EntityType::Player, 0, 250.0F);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    state.chat_rooms.upsert({"Party!", 1, 121, 20, 3, c.type});
+    const auto list = build();
+    EXPECT_EQ(picture_paths(list), std::vector<std::string>{c.icon});
+    // With its icon the sign's text is drawn in black: every glyph counts.
+    std::size_t glyphs = 0;
+    for (const auto& call : list) {
+      if (std::holds_alternative<ui_core::texture_ref::FontAtlas>(call.texture)) {
+        glyphs += call.vertices.size() / 4;
+      }
+    }
+    EXPECT_EQ(glyphs, c.sign.size());
+  }
 }
 
 TEST_F(Overlays, HoveredFloorItemLabelBelowTheItem) {

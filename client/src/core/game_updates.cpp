@@ -105,6 +105,7 @@ void App::run_game_updates(float dt, float t) {
   update_camera_shake_and_str_preload();
   take_number_requests();
   update_trap_models();
+  release_graffiti_pictures();
 }
 
 void App::continue_player_actions(float dt_s) {

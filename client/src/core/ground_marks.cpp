@@ -45,6 +45,8 @@ void append_graffiti_draws(const std::unordered_map<std::uint32_t, Graffiti>& gr
   const float cell_width = coords.cell_to_world(1.0F, 0.0F).x - coords.cell_to_world(0.0F, 0.0F).x;
   const float half = kGraffitiHalfCells * cell_width;
   for (const auto& [id, g] : graffiti) {
+    // Without its picture the quad would show plain white.
+    if (!g.pictured) continue;
     const float cx = static_cast<float>(g.x) + 0.5F;
     const float cy = static_cast<float>(g.y) + 0.5F;
     const auto centre = coords.cell_to_world(cx, cy);

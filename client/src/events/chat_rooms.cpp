@@ -56,8 +56,7 @@ const char* refusal_text(std::uint8_t result) {
 void on_room_shown(App& app, EventLoop& /*loop*/, ev::ChatRoomShown& p) {
   app.game.game_state.chat_rooms.upsert({std::move(p.title), p.room_id, p.owner_account_id,
                                          static_cast<std::uint16_t>(p.member_limit),
-                                         static_cast<std::uint16_t>(p.member_count),
-                                         p.room_type != 0});
+                                         static_cast<std::uint16_t>(p.member_count), p.room_type});
 }
 
 void on_room_removed(App& app, EventLoop& /*loop*/, const ev::ChatRoomRemoved& p) {
@@ -77,7 +76,7 @@ void on_room_entered(App& app, EventLoop& /*loop*/, ev::ChatRoomEntered& p) {
   if (const auto* room = app.game.game_state.chat_rooms.get(p.room_id)) {
     title = room->title;
     limit = static_cast<std::int16_t>(room->limit);
-    is_public = room->public_;
+    is_public = room->is_public();
   }
   std::vector<RoomWindow::Member> members;
   members.reserve(p.members.size());

@@ -208,15 +208,38 @@ void on_graffiti_appeared(App& app, EventLoop& /*loop*/, ev::GraffitiAppeared& p
       creator != nullptr ? static_cast<float>(creator->body_direction) * kDirectionRadians : 0.0F;
   auto& graffiti = state.world.graffiti;
   const auto text = p.msg;
-  const bool kept =
-      graffiti.insert_or_assign(p.aid, Graffiti{std::move(p.msg), stored_cell(signed_cell(p.x)),
-                                                stored_cell(signed_cell(p.y)), angle});
-  // A graffiti past the map's bound is not kept, nor is its picture made.
-  if (!kept) return;
-  const auto key = renderer::graffiti::texture_key(p.aid);
-  if (app.view.renderer && app.assets.archive && !app.build_graffiti_texture(key, text)) {
-    skill_units_log()->warn("Failed to compose graffiti texture for unit {}", p.aid);
+  // A text sent again for its id keeps its picture until the new one
+  // replaces it; a ground text past the map's bound is not kept, nor is its
+  // picture made.
+  const auto held = graffiti.find(p.aid);
+  const bool had_picture = held != graffiti.end() && held->second.pictured;
+  if (!graffiti.insert_or_assign(p.aid,
+                                 Graffiti{std::move(p.msg), stored_cell(signed_cell(p.x)),
+                                          stored_cell(signed_cell(p.y)), angle, had_picture})) {
+    return;
   }
+  auto& pictures = app.event_handling.graffiti_pictures;
+  bool pictured = false;
+  if (app.view.renderer && app.assets.archive) {
+    // Only the pictures of ground texts still there count toward the bound,
+    // however many came and went since the last frame.
+    app.release_graffiti_pictures();
+    // A text sent again for its id replaces its own picture.
+    if (!pictures.contains(p.aid) && pictures.size() >= kMaxGraffitiPictures) {
+      if (!std::exchange(app.event_handling.graffiti_bound_reported, true)) {
+        skill_units_log()->warn(
+            "{} ground texts have pictures: ground text {} and any further one show none",
+            kMaxGraffitiPictures, p.aid);
+      }
+    } else if (app.build_graffiti_texture(renderer::graffiti::texture_key(p.aid), text)) {
+      pictured = true;
+      pictures.insert(p.aid);
+    } else {
+      pictures.erase(p.aid);
+      skill_units_log()->warn("Failed to compose graffiti texture for unit {}", p.aid);
+    }
+  }
+  graffiti.at(p.aid).pictured = pictured;
 }
 
 void on_cell_type_changed(App& app, EventLoop& /*loop*/, const ev::CellTypeChanged& p) {
@@ -278,6 +301,20 @@ void App::spawn_arrow_shower(std::uint32_t caster_id, std::uint16_t x, std::uint
     arrow.delay = std::max(hit_time - leg.flight, 0.0F);
     arrow.flight = std::max(leg.flight, combat::kMinArrowFlight);
     if (!world_state.launch_arrow(arrow)) break;
+  }
+}
+
+void App::release_graffiti_pictures() {
+  auto& pictures = event_handling.graffiti_pictures;
+  const auto& records = game.game_state.world.graffiti;
+  for (auto it = pictures.begin(); it != pictures.end();) {
+    const auto record = records.find(*it);
+    if (record != records.end() && record->second.pictured) {
+      ++it;
+      continue;
+    }
+    if (view.renderer) view.renderer->texture_cache().remove(renderer::graffiti::texture_key(*it));
+    it = pictures.erase(it);
   }
 }
 

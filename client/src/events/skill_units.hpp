@@ -14,11 +14,17 @@
 
 #include <kelvanor/game/events/world.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace kelvanor::client_core::events::skill_units {
+
+// At most this many ground texts have a picture (384 × 384 texels each, about
+// 576 KiB): a further one is kept without a picture, and so draws nothing,
+// until pictures are given up; the bound's warning is logged once.
+inline constexpr std::size_t kMaxGraffitiPictures = 128;
 
 // The unit types kept as trap records without an effect of their own.
 [[nodiscard]] bool is_trap_like(std::uint8_t unit_type);

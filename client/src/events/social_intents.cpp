@@ -42,9 +42,9 @@ void invite_to_party_by_name(App& app, const std::string& name) {
 void on_set_config(App& app, EventLoop& /*loop*/, const ev::SetConfig& p) {
   const auto config_switch = static_cast<std::uint8_t>(p.kind_and_value >> 8);
   const auto value = static_cast<std::uint8_t>(p.kind_and_value & 0xFF);
-  // The request names the server's configuration type of the switch.
-  const auto type = static_cast<std::uint8_t>(GameState::config_type_of(config_switch));
-  app.send_request(sender::build_config_packet(type, value));
+  // The request names the server's configuration type of the switch: kind
+  // 0 (the party's refusal, which the server reports apart) is type -1.
+  app.send_request(sender::build_config_packet(GameState::config_type_of(config_switch), value));
 }
 
 void on_send_whisper(App& app, EventLoop& /*loop*/, ev::SendWhisper& p) {

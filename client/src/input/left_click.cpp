@@ -23,6 +23,8 @@
 #include "core/unit_codes.hpp"
 #include "events/chat.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -95,6 +97,23 @@ std::uint8_t target_class(std::optional<std::uint8_t> kind) {
 
 std::string optional_text(const std::optional<std::uint32_t>& value) {
   return value ? "Some(" + std::to_string(*value) + ")" : std::string("None");
+}
+
+// The companion order the click would give, in the order the click takes
+// them (a patrol before a skill), as the input trace names it.
+std::string pending_companion_text(const PlayerActions& actions) {
+  const auto companion = [](bool mercenary) { return mercenary ? "mercenary" : "homunculus"; };
+  if (actions.pending_companion_move != kNoCompanionMove) {
+    return fmt::format("Some(patrol by the {})", companion(actions.pending_companion_move == 1));
+  }
+  if (!actions.pending_companion_skill) return "None";
+  const auto aim = actions.pending_companion_skill_aim;
+  const char* target = aim == kCompanionAimUnit     ? "a unit"
+                       : aim == kCompanionAimGround ? "a cell"
+                                                    : "a ground unit";
+  return fmt::format("Some(skill {} level {} by the {} on {})", *actions.pending_companion_skill,
+                     actions.pending_companion_skill_level,
+                     companion(actions.pending_companion_skill_mercenary), target);
 }
 
 }  // namespace
@@ -296,6 +315,11 @@ void App::handle_left_click() {
   const auto version = network.packet_version;
   const auto player_id = units.player_id();
 
+  // Every click is traced, whatever it goes on to do.
+  if (profiling::debug::trace_input()) {
+    left_click_log()->info("handle_left_click: pending_companion={} hovered_entity={}",
+                           pending_companion_text(actions), optional_text(record.cursor_unit));
+  }
   // The roulette spins: the first click stops it (the capture's intent
   // asks once, a click again while it is on its way says nothing); nothing
   // else meanwhile.
@@ -324,11 +348,6 @@ void App::handle_left_click() {
           game::event::ProposeMarriage{units.account_id_of(*record.hovered_player)}));
     }
     return;
-  }
-  if (profiling::debug::trace_input()) {
-    left_click_log()->info("handle_left_click: pending_companion={} hovered_entity={}",
-                           actions.pending_companion_skill.has_value(),
-                           optional_text(record.cursor_unit));
   }
   if (world.windows.npc_dialog.is_showing() || world.windows.npc_shop.is_open()) return;
   if (game::autocounter::player_in_autocounter(units)) {

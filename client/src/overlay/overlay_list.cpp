@@ -297,10 +297,8 @@ struct Step {
       ui_component::helper::DialogContainer frame;
       if (view.texture_size) frame.set_texture_sizes(view.texture_size);
       frame.skinned = texture_known(view, std::string(board::chat_room_board::kOpenIcon));
-      // A room with a password shows the closed sign.
-      const std::uint8_t kind = room->public_ ? 1 : 0;
       board::chat_room_board::draw_board(
-          list, frame, view.font, entry->x, entry->y, entry->head_offset, kind, room->title,
+          list, frame, view.font, entry->x, entry->y, entry->head_offset, room->type, room->title,
           static_cast<std::int16_t>(room->count), static_cast<std::int16_t>(room->limit));
     }
   }

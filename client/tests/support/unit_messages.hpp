@@ -183,15 +183,17 @@ inline MessageBytes vendor_shop_items(std::uint32_t owner_account, std::uint32_t
   return test_support::wire(m, ver);
 }
 
-// A public chat room over its owner (an account id).
+// A chat room over its owner (an account id), of the type byte given (1 a
+// public room).
 inline MessageBytes chat_room_sign(std::uint32_t owner_account, std::uint32_t room_id,
-                                   std::string title, packets::PacketVer ver) {
+                                   std::string title, packets::PacketVer ver,
+                                   std::uint8_t type = 1) {
   packets::PacketZcRoomNewentry m;
   m.aid = owner_account;
   m.room_id = room_id;
   m.maxcount = 20;
   m.curcount = 1;
-  m.atype = 1;  // public
+  m.atype = type;
   m.title = std::move(title);
   return test_support::wire(m, ver);
 }

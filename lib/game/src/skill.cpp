@@ -3,6 +3,7 @@
 #include <kelvanor/resources/paths.hpp>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 namespace kelvanor::game::skill {
@@ -57,13 +58,31 @@ void SkillData::decrement_use_level() {
 }
 
 std::vector<std::string> SkillList::apply_skill_list(std::span<const SkillInfo> skills) {
-  skills_.clear();
+  std::vector<SkillData> rows;
+  rows.reserve(skills.size());
+  for (const auto& info : skills) rows.push_back(data_of(info));
+  set_skills(std::move(rows));
   std::vector<std::string> icons;
-  for (const auto& info : skills) {
-    skills_.push_back(data_of(info));
-    icons.push_back(skills_.back().icon_path());
-  }
+  icons.reserve(skills_.size());
+  for (const auto& data : skills_) icons.push_back(data.icon_path());
   return icons;
+}
+
+void SkillList::set_skills(std::vector<SkillData> skills) {
+  skills_.clear();
+  skills_.reserve(skills.size());
+  // A list naming a skill twice keeps it once, where it first stands, with
+  // the later row; the index keeps a long list from being walked per row.
+  std::unordered_map<std::size_t, std::size_t> place;
+  place.reserve(skills.size());
+  for (auto& data : skills) {
+    const auto [at, fresh] = place.try_emplace(data.skill.index(), skills_.size());
+    if (fresh) {
+      skills_.push_back(std::move(data));
+    } else {
+      skills_[at->second] = std::move(data);
+    }
+  }
 }
 
 std::string SkillList::apply_skill_added(const SkillInfo& info) {

@@ -74,6 +74,25 @@ TEST(Skill, ListUpdatesFollowTheUseLevelRule) {
   EXPECT_EQ(info_of("SM_BASH", 1).icon_path(), sk::skill_icon_path(skill("SM_BASH")));
 }
 
+// A list that names a skill twice holds it once, with the later row, where
+// the skill first stands; the icons follow the list as held.
+TEST(Skill, ListHoldsOneEntryPerSkill) {
+  SkillList list;
+  const SkillInfo infos[] = {info_of("SM_BASH", 10), info_of("AL_HEAL", 2), info_of("SM_BASH", 3)};
+  EXPECT_EQ(list.apply_skill_list(infos),
+            (std::vector<std::string>{"data/texture/유저인터페이스/item/sm_bash.bmp",
+                                      "data/texture/유저인터페이스/item/al_heal.bmp"}));
+  ASSERT_EQ(list.skills().size(), 2u);
+  EXPECT_EQ(list.skills()[0].skill, skill("SM_BASH"));
+  EXPECT_EQ(list.skills()[0].level, 3);
+  EXPECT_EQ(list.skills()[0].use_level_, 3);
+  EXPECT_EQ(list.skills()[1].skill, skill("AL_HEAL"));
+
+  list.set_skills({learned(4, 1), learned(5, 2)});
+  ASSERT_EQ(list.skills().size(), 1u);
+  EXPECT_EQ(list.skills()[0].level, 5);
+}
+
 TEST(Skill, ItemSkillsAndTeleport) {
   sk::ItemSkills grants;
   grants.insert(skill("AL_TELEPORT"), 0x0001'0002);

@@ -242,6 +242,17 @@ void append_json_value(std::string& out, const TypeDesc& type, const FieldDesc& 
     fmt::format_to(std::back_inserter(out), "\"{}\"", id_text(type, packetver));
     return;
   }
+  if (field.secret) {
+    // The same mask whatever the secret (its characters, length or bytes),
+    // still of the field's JSON kind, so that the text reads back: a text
+    // as the mask's characters, a number as 0.
+    if (field.kind == FieldKind::Chars || field.kind == FieldKind::Text) {
+      fmt::format_to(std::back_inserter(out), "\"{}\"", kSecret);
+    } else {
+      with_number_type(field.kind, [&](auto tag) { append_number(out, decltype(tag){}); });
+    }
+    return;
+  }
   switch (field.kind) {
     case FieldKind::Chars: {
       const auto* chars = static_cast<const char32_t*>(ptrs.value);

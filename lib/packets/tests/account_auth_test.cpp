@@ -213,8 +213,7 @@ TEST(AccountAuth, SingleSignOnRequestsEndInAText) {
     EXPECT_NE(debug.find("t1[92, ?]: \"[61, 62, 63, 00]\""), std::string::npos) << debug;
     EXPECT_EQ(debug.find("61, 62, 63, 64"), std::string::npos) << "no password byte";
   }
-  EXPECT_NE(request->to_json(0).find("\"passwd\": \"abcdefghijklmnopqrstuvwxyz0\",\n"),
-            std::string::npos);
+  EXPECT_NE(request->to_json(0).find("\"passwd\": \"***\",\n"), std::string::npos);
 
   // Written back as held, the request loses the byte taken as the
   // terminator, and its length field stays as read.
@@ -262,7 +261,7 @@ TEST(AccountAuth, OneTimePasswords) {
             " otpcode(char[] as char[])[2, 9]: ***");
   EXPECT_EQ(debug_text(*code),
             "PacketCaOtpAuthReq { packet_id[0, 2]: \"[22, 08]\", otpcode[2, 9]: \"***\" }");
-  EXPECT_TRUE(code->to_json(0).ends_with("\"otpcode\": \"1234567\"\n}"));
+  EXPECT_TRUE(code->to_json(0).ends_with("\"otpcode\": \"***\"\n}"));
 
   // An empty code is masked too; a longer one from JSON keeps 7 characters.
   EXPECT_TRUE(display_text(PacketCaOtpAuthReq()).ends_with("[2, 9]: ***"));
@@ -295,8 +294,7 @@ TEST(AccountAuth, PortalAndPcCafeLogins) {
             " is_han_game_user(unsigned char as u8)[84, 85]: 1");
   EXPECT_NE(debug_text(*han).find("passwd[30, 54]: \"***\", clienttype"), std::string::npos);
   const std::string json = han->to_json(0);
-  EXPECT_NE(json.find("\"id\": \"player" + escaped_nuls(18) + "\",\n\"passwd\": \"s3cret" +
-                      escaped_nuls(18) + "\",\n"),
+  EXPECT_NE(json.find("\"id\": \"player" + escaped_nuls(18) + "\",\n\"passwd\": \"***\",\n"),
             std::string::npos)
       << json;
 
@@ -340,7 +338,7 @@ TEST(AccountAuth, ElectronicKeysAndCardPasswords) {
             " m_seed_value(char[] as char[])[2, 11]: 12345,\n"
             " m_ekey(char[] as char[])[11, 20]: ***");
   EXPECT_EQ(answer->to_json(0), "{\n\"packet_id\": \"0x6402\",\n\"m_seed_value\": \"12345" +
-                                    escaped_nuls(4) + "\",\n\"m_ekey\": \"KEYKEYKEY\"\n}");
+                                    escaped_nuls(4) + "\",\n\"m_ekey\": \"***\"\n}");
   const auto short_key = PacketCaAckLoginOldekey::from(std::span(wire).first(15));
   ASSERT_FALSE(short_key);
   EXPECT_EQ(short_key.error().index, 11u);
@@ -357,8 +355,7 @@ TEST(AccountAuth, ElectronicKeysAndCardPasswords) {
   EXPECT_EQ(pretty_debug_text(*cardpass),
             "PacketCaAckLoginCardpass {\n    packet_id[0, 2]: \"[66, 02]\",\n"
             "    mcard_pass[2, 30]: \"***\",\n}");
-  EXPECT_TRUE(
-      cardpass->to_json(0).ends_with("\"mcard_pass\": \"CARDPASSWORD0123456789ABCDEF\"\n}"));
+  EXPECT_TRUE(cardpass->to_json(0).ends_with("\"mcard_pass\": \"***\"\n}"));
 
   // Seeds are shown in full; from JSON a key keeps 9 characters.
   const auto seed =

@@ -102,7 +102,7 @@ TEST(PacketCaLogin, CharacterFieldsKeepEveryByteAndWriteLowBits) {
   EXPECT_EQ(login->raw()[8], 0x00);
 }
 
-TEST(PacketCaLogin, TextFormsMaskThePasswordAndJsonKeepsIt) {
+TEST(PacketCaLogin, EveryTextFormMasksThePassword) {
   auto login = PacketCaLogin::from(login_bytes());
   ASSERT_TRUE(login);
   EXPECT_EQ(display_text(*login),
@@ -125,9 +125,7 @@ TEST(PacketCaLogin, TextFormsMaskThePasswordAndJsonKeepsIt) {
             "\"id\": \"player" +
                 escaped_nuls(18) +
                 "\",\n"
-                "\"passwd\": \"hunter2" +
-                escaped_nuls(17) +
-                "\",\n"
+                "\"passwd\": \"***\",\n"
                 "\"client_type\": 0\n"
                 "}");
 }

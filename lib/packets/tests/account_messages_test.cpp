@@ -87,7 +87,7 @@ std::vector<std::uint8_t> digest_login(std::uint16_t id) {
 }
 
 // The digest stands for the password: none of its bytes is printed.
-TEST(DigestLogins, MaskTheDigestInTextAndDebugButKeepItInJson) {
+TEST(DigestLogins, MaskTheDigestInEveryTextForm) {
   struct Case {
     const TypeDesc& type;
     std::uint16_t id;
@@ -113,8 +113,7 @@ TEST(DigestLogins, MaskTheDigestInTextAndDebugButKeepItInJson) {
       EXPECT_EQ(form.find("DE, AD"), std::string::npos) << form;
       EXPECT_EQ(form.find("5A"), std::string::npos) << form;
     }
-    EXPECT_NE(login->to_json(0).find("\"passwd_md5\": \"\xC3\x9E\xC2\xAD\xC2\xBE\xC3\xAFZZZ"),
-              std::string::npos)
+    EXPECT_NE(login->to_json(0).find("\"passwd_md5\": \"***\""), std::string::npos)
         << login->to_json(0);
     login->fill_raw();
     EXPECT_EQ(login->raw(), bytes);
@@ -325,7 +324,7 @@ TEST(PacketCaAcceptLogin2, FixedFiftyOneBytesWhateverItsLengthFieldSays) {
   EXPECT_NE(debug_text(*accept).find("auth_code[4, 8]: \"***\""), std::string::npos);
   EXPECT_EQ(debug_text(*accept).find("C0, 1D, FE, FF"), std::string::npos) << "no code byte shown";
   EXPECT_EQ(accept->to_json(0),
-            "{\n\"packet_id\": \"0x7602\",\n\"packet_length\": 83,\n\"auth_code\": -123456,\n"
+            "{\n\"packet_id\": \"0x7602\",\n\"packet_length\": 83,\n\"auth_code\": 0,\n"
             "\"aid\": 2000001,\n\"user_level\": 99,\n\"last_login_ip\": 16777343,\n"
             "\"last_login_time\": \"2026-12-16 21:47:33.000" +
                 escaped_nuls(3) + "\",\n\"sex\": 1,\n\"i_account_sid\": -2\n}");
@@ -384,10 +383,8 @@ TEST(PacketAcAcceptLogin2, FixedFieldsAndMaskedCodes) {
   EXPECT_NE(text.find(" twitter_flag(unsigned char as u8)[63, 64]: 1,\n"), std::string::npos);
   EXPECT_EQ(text.find("token-abc"), std::string::npos) << text;
   const std::string json = accept->to_json(0);
-  EXPECT_NE(json.find("\"auth_code\": 42,\n"), std::string::npos) << json;
-  EXPECT_NE(json.find("\"twitter_auth_token\": \"token-abc" + escaped_nuls(7) +
-                      "\",\n"
-                      "\"twitter_flag\": 1\n}"),
+  EXPECT_NE(json.find("\"auth_code\": 0,\n"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"twitter_auth_token\": \"***\",\n\"twitter_flag\": 1\n}"),
             std::string::npos)
       << json;
   accept->fill_raw();

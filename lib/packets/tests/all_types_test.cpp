@@ -4,7 +4,10 @@
 #include <kelvanor/packets/messages/account_login.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -12,6 +15,8 @@
 
 #include <kelvanor/packets/codec.hpp>
 #include <kelvanor/packets/layout.hpp>
+
+#include "numbers.hpp"
 
 namespace kelvanor::packets::all_types_test {
 namespace {
@@ -63,6 +68,62 @@ TEST(AllTypes, ZeroMessageRoundTripsAndOneByteLessFails) {
       }
     }
   }
+}
+
+// Every field declared secret, in every family, is masked in every text
+// form: a value put in it (and in its wire bytes) shows in none of them, and
+// the JSON form holds the mask of the field's kind, "***" for characters
+// and 0 for a number.
+TEST(AllTypes, SecretFieldsAreMaskedInEveryTextForm) {
+  constexpr std::uint8_t kByte = 0x51;  // 'Q'
+  const std::string shown_number = std::to_string(0x51515151);
+  std::size_t secrets = 0;
+  for (const FamilyDesc* family : all_families()) {
+    for (const TypeDesc* type : family->messages) {
+      for (PacketVer pv : kVersions) {
+        std::size_t length = codec::base_len(*type, pv);
+        const bool text_tail = !type->fields.empty() && type->fields.back().kind == FieldKind::Text;
+        if (text_tail) ++length;
+        auto decoded = type->decode(std::vector<std::uint8_t>(length, 0), pv);
+        ASSERT_TRUE(decoded) << type->name;
+        void* object = (*decoded)->as_any_mut().object();
+        std::vector<std::string> masks;
+        for (const FieldDesc& field : type->fields) {
+          if (!field.secret || !field.exists_at(pv)) continue;
+          const FieldPtrs ptrs = field.locate(object);
+          if (field.kind == FieldKind::Chars) {
+            auto* chars = static_cast<char32_t*>(ptrs.value);
+            std::fill(chars, chars + field.count, U'Q');
+            std::memset(ptrs.raw, kByte, field.count);
+            masks.push_back(fmt::format("\"{}\": \"***\"", field.name));
+          } else if (field.kind == FieldKind::Text) {
+            *static_cast<std::string*>(ptrs.value) = "QQQ";
+            *static_cast<std::vector<std::uint8_t>*>(ptrs.raw) = {kByte, kByte, kByte};
+            masks.push_back(fmt::format("\"{}\": \"***\"", field.name));
+          } else {
+            std::memset(ptrs.value, kByte, detail::number_width(field.kind));
+            std::memset(ptrs.raw, kByte, detail::number_width(field.kind));
+            masks.push_back(fmt::format("\"{}\": 0", field.name));
+          }
+        }
+        if (masks.empty()) continue;
+        ++secrets;
+        SCOPED_TRACE(fmt::format("{} at {}", type->name, pv));
+        const auto any = (*decoded)->as_any();
+        const std::string json = codec::to_json(any.type(), any.object(), pv);
+        for (const auto& mask : masks) EXPECT_NE(json.find(mask), std::string::npos) << json;
+        for (const std::string& form : {json, codec::display_text(any.type(), any.object()),
+                                        codec::debug_text(any.type(), any.object()),
+                                        codec::pretty_debug_text(any.type(), any.object())}) {
+          EXPECT_EQ(form.find("QQQ"), std::string::npos) << form;
+          EXPECT_EQ(form.find("51, 51"), std::string::npos) << form;
+          EXPECT_EQ(form.find(shown_number), std::string::npos) << form;
+        }
+      }
+    }
+  }
+  // The walk met the declared secrets.
+  EXPECT_NE(secrets, 0U);
 }
 
 TEST(AllTypes, IdTextsAreSixCharactersAndLowerCaseButOne) {

@@ -60,9 +60,7 @@ TEST(TimedDeletion, BirthDateIsMaskedInTheTextForms) {
             "PacketChDeleteChar3 { packet_id[0, 2]: \"[29, 08]\", gid[2, 6]: \"[F1, 49, 02, 00]\", "
             "birth[6, 12]: \"***\" }");
   EXPECT_EQ(confirm->to_json(0),
-            "{\n\"packet_id\": \"0x2908\",\n\"gid\": 150001,\n"
-            "\"birth\": \"9901" +
-                escaped_nuls(2) + "\"\n}");
+            "{\n\"packet_id\": \"0x2908\",\n\"gid\": 150001,\n\"birth\": \"***\"\n}");
 }
 
 TEST(TimedDeletion, AnswersCarryResultsAsSent) {
@@ -135,10 +133,7 @@ TEST(ImmediateDeletion, KeyIsMaskedAndKeptWhole) {
     EXPECT_TRUE(text.ends_with(fmt::format(" key(char[] as char[])[6, {}]: ***", 6 + c.key)))
         << text;
     EXPECT_EQ(debug_text(del).find("E9"), std::string::npos) << debug_text(del);
-    EXPECT_NE(
-        del.to_json(0).find("\"key\": \"a\\u0000\xC3\xA9" + escaped_nuls(c.key - 3) + "\"\n}"),
-        std::string::npos)
-        << del.to_json(0);
+    EXPECT_TRUE(del.to_json(0).ends_with("\"key\": \"***\"\n}")) << del.to_json(0);
     del.fill_raw();
     bytes.pop_back();
     EXPECT_EQ(del.raw(), bytes);

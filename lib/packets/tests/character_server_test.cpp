@@ -179,8 +179,8 @@ TEST(PacketChEnter, BuiltRequestMasksTheAuthCode) {
     EXPECT_NE(form.find("auth_code[6, 10]: \"***\""), std::string::npos) << form;
     EXPECT_EQ(form.find("EF, BE, AD, DE"), std::string::npos) << form;
   }
-  EXPECT_NE(enter.to_json(0).find("\"auth_code\": -559038737,"), std::string::npos)
-      << "the JSON form keeps the value";
+  EXPECT_NE(enter.to_json(0).find("\"auth_code\": 0,"), std::string::npos)
+      << "the JSON form masks the code";
   EXPECT_TRUE(codec::carries_secret(PacketChEnter::type_desc()));
   EXPECT_FALSE(PacketChEnter::from(std::span(expected).first(16)));
 }

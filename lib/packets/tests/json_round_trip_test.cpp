@@ -1,7 +1,9 @@
 // to_json followed by the flat reader and from_json, over every declared
 // message type: what the JSON form carries must come back unchanged, whatever
 // bytes the message held (quotes, backslashes, control characters, invalid
-// UTF-8), and what it does not carry comes back empty.
+// UTF-8), what it does not carry comes back empty, and a secret comes back
+// as its mask.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -49,6 +51,28 @@ json::Cell cell_of(const FieldDesc& field, const void* value) {
   return json::unpack_cell(b[0], b[1], b[2]);
 }
 
+// A secret field's JSON value is its mask, whatever the secret: the mask
+// comes back ("***" as far as the field holds characters, or 0).
+void expect_mask(const FieldDesc& field, const void* value, const std::string& where) {
+  switch (field.kind) {
+    case FieldKind::Chars: {
+      std::vector<char32_t> mask(field.count, U'\0');
+      std::fill_n(mask.begin(), std::min<std::size_t>(field.count, 3), U'*');
+      EXPECT_EQ(std::memcmp(value, mask.data(), mask.size() * sizeof(char32_t)), 0) << where;
+      break;
+    }
+    case FieldKind::Text:
+      EXPECT_EQ(*static_cast<const std::string*>(value), "***") << where;
+      break;
+    default:
+      detail::with_number_type(field.kind, [&](auto tag) {
+        using T = decltype(tag);
+        EXPECT_EQ(*static_cast<const T*>(value), T{}) << where;
+      });
+      break;
+  }
+}
+
 void expect_round_trip(const TypeDesc& type, const void* before, const void* after, PacketVer pv) {
   for (const FieldDesc& field : type.fields) {
     const void* a = field.locate(const_cast<void*>(before)).value;
@@ -56,6 +80,10 @@ void expect_round_trip(const TypeDesc& type, const void* before, const void* aft
     const std::string where =
         std::string(type.name) + "." + std::string(field.name) + " at " + std::to_string(pv);
     if (field.role == FieldRole::PacketId || field.json == JsonForm::Omit) continue;
+    if (field.secret) {
+      expect_mask(field, b, where);
+      continue;
+    }
     switch (field.kind) {
       case FieldKind::Array:
         if (field.json == JsonForm::PackedPos) {

@@ -511,7 +511,7 @@ TEST(PacketCzEnter2, TextFormsPrintTheWholeRecordWithTheSecretHidden) {
   EXPECT_EQ(pretty[1], "    packet_id[0, 2]: \"[6A, 08]\",");
   EXPECT_EQ(pretty[54], "}");
 
-  // JSON keeps the secret: nothing in the client logs it.
+  // The JSON form masks the secret too.
   const auto json = split_lines(enter.to_json(20120307));
   ASSERT_EQ(json.size(), 55u);
   EXPECT_EQ(json[0], "{");
@@ -519,7 +519,7 @@ TEST(PacketCzEnter2, TextFormsPrintTheWholeRecordWithTheSecretHidden) {
   EXPECT_EQ(json[2], "\"a0\": [0,0,0],");
   EXPECT_EQ(json[11], "\"a9\": [1,23,0,0,0,0,0],");
   EXPECT_EQ(json[17], "\"aid\": 2000001,");
-  EXPECT_EQ(json[51], "\"auth_code\": -5,");
+  EXPECT_EQ(json[51], "\"auth_code\": 0,");
   EXPECT_EQ(json[53], "\"sex\": 1");
   EXPECT_EQ(json[54], "}");
 
@@ -575,7 +575,7 @@ TEST(PacketCzEnter, FixedFormAtEveryVersion) {
             "gid[6, 10]: \"[02, 00, 00, 00]\", auth_code[10, 14]: \"***\", "
             "client_time[14, 18]: \"[04, 00, 00, 00]\", sex[18, 19]: \"[01]\" }");
   EXPECT_EQ(enter->to_json(20120307),
-            "{\n\"packet_id\": \"0x7200\",\n\"aid\": 1,\n\"gid\": 2,\n\"auth_code\": -3,\n"
+            "{\n\"packet_id\": \"0x7200\",\n\"aid\": 1,\n\"gid\": 2,\n\"auth_code\": 0,\n"
             "\"client_time\": 4,\n\"sex\": 1\n}");
 }
 

@@ -404,8 +404,16 @@ TEST(NpcShop, CashPasswordsStayOutOfTheReadableForms) {
   EXPECT_NE(display_text(other).find("password(char[] as char[])[4, 20]: ***"), std::string::npos)
       << display_text(other);
   EXPECT_TRUE(codec::carries_secret(PacketCzAckCashPassword::type_desc()));
-  // The JSON form keeps the characters.
-  EXPECT_NE(read->to_json(0).find("\"password\": \"1234\\u0000"), std::string::npos);
+  // The JSON text too is the same for both, and read back it gives the mask.
+  EXPECT_EQ(read->to_json(0), other.to_json(0));
+  EXPECT_NE(other.to_json(0).find("\"password\": \"***\",\n\"new_password\": \"***\""),
+            std::string::npos)
+      << other.to_json(0);
+  const auto back = read_json<PacketCzAckCashPassword>(other.to_json(0));
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(back->password, chars_of<16>(U"***"));
+  EXPECT_EQ(back->new_password, chars_of<16>(U"***"));
+  EXPECT_EQ(back->atype, 1);
 
   PacketCzAckCashPassword four;
   four.password = chars_of<16>(U"abcd");

@@ -587,8 +587,8 @@ TEST(StorePassword, AnswerIdsCharactersAndLengths) {
                              .take();
   EXPECT_EQ(five->raw(), expected);
   EXPECT_EQ(five->to_json(20120307),
-            "{\n\"packet_id\": \"0x6108\",\n\"atype\": 3,\n\"password\": \"abcde" +
-                escaped_nuls(11) + "\",\n\"new_password\": \"0123456789abcdef\"\n}");
+            "{\n\"packet_id\": \"0x6108\",\n\"atype\": 3,\n\"password\": \"***\",\n"
+            "\"new_password\": \"***\"\n}");
 
   // One character per byte: U+00E9 is E9, a wider character its low 8 bits.
   auto wide = read_json<PacketCzAckStorePassword>(R"({"password": "\u00e9\u0141"})");
@@ -637,7 +637,9 @@ TEST(StorePassword, PasswordsNeverShow) {
     EXPECT_EQ(pretty_debug_text(other), pretty);
   }
   EXPECT_EQ(display.find("secret"), std::string::npos);
-  EXPECT_NE(first.to_json(0).find("\"password\": \"secret"), std::string::npos);
+  // Nor does the JSON form: the mask, whatever the passwords.
+  EXPECT_EQ(first.to_json(0).find("secret"), std::string::npos);
+  EXPECT_EQ(first.to_json(0), answer(U"another much longer", U"x").to_json(0));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
+#include <kelvanor/common/text.hpp>
 #include <kelvanor/renderer/graffiti.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kelvanor::renderer::graffiti {
 namespace {
@@ -17,7 +19,28 @@ struct Glyph {
   std::int64_t width = kCell;
 };
 
-std::optional<Glyph> glyph_of(std::uint8_t c) {
+// Stands for every character beyond ASCII: the sheet has no cell for any.
+constexpr char32_t kOther = U'\uFFFD';
+
+// The text's characters: an ASCII byte is itself, and every other UTF-8
+// sequence (or maximal invalid run, as U+FFFD would replace it) is one
+// character, so that a "ç" takes one pen step as an "a" does.
+std::vector<char32_t> characters(std::span<const std::uint8_t> text) {
+  std::vector<char32_t> out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] < 0x80) {
+      out.push_back(text[i]);
+      ++i;
+      continue;
+    }
+    i += common::text::utf8_step(text, i).length;
+    out.push_back(kOther);
+  }
+  return out;
+}
+
+std::optional<Glyph> glyph_of(char32_t c) {
   if (c >= 'A' && c <= 'Z') return Glyph{c - 'A'};
   if (c >= 'a' && c <= 'z') return Glyph{26 + (c - 'a')};
   if (c >= '0' && c <= '9') return Glyph{54 + (c - '0')};
@@ -60,15 +83,16 @@ std::string texture_key(std::uint32_t id) { return "graffiti/" + std::to_string(
 RgbaImage compose(const RgbaImage& sheet, std::span<const std::uint8_t> text) {
   RgbaImage picture{kPictureSize, kPictureSize,
                     std::vector<std::uint8_t>(std::size_t{kPictureSize} * kPictureSize * 4, 0)};
-  const auto n = static_cast<std::int64_t>(text.size());
+  const auto chars = characters(text);
+  const auto n = static_cast<std::int64_t>(chars.size());
   std::int64_t x = 0;
   // Short texts start lower on the picture.
   std::int64_t y = n <= 144 ? (144 - n) / 24 * kLineHeight : 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::uint8_t c = text[i];
-    if (c == ' ') {
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
+    if (c == U' ') {
       std::int64_t word = 0;
-      for (std::size_t j = i + 1; j < text.size() && text[j] != ' '; ++j) ++word;
+      for (std::size_t j = i + 1; j < chars.size() && chars[j] != U' '; ++j) ++word;
       if (x + kCell * word < kLineEnd) {
         x += kNarrow;
       } else {

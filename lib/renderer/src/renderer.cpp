@@ -473,10 +473,15 @@ namespace kelvanor::renderer {
 bool Renderer::build_graffiti_texture(std::string_view key, std::span<const std::uint8_t> text,
                                       const formats::GrfArchive& archive) {
   constexpr std::string_view kSheet = "data/texture/effect/alpabet.bmp";
+  // A text sent again never shows the picture of the one it replaces.
+  const auto refuse = [&] {
+    texture_cache_->remove(key);
+    return false;
+  };
   const auto bytes = archive.read_file(kSheet);
-  if (!bytes) return false;
+  if (!bytes) return refuse();
   auto sheet = texture::decode_image(*bytes, kSheet);
-  if (!sheet) return false;
+  if (!sheet) return refuse();
   formats::apply_magenta_transparency(sheet->image.pixels);
   const RgbaImage picture = graffiti::compose(sheet->image, text);
   auto bind_group = texture::create_texture_bind_group_from_rgba(

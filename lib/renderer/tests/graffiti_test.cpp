@@ -96,6 +96,24 @@ TEST(Graffiti, LineBreaks) {
   EXPECT_EQ(cell_at(others, 16, 180), 2);
 }
 
+TEST(Graffiti, CountsCharactersNotBytes) {
+  // "ç" (two bytes) is one character of no cell: it advances 16, and 24
+  // characters (25 bytes) still start at ((144 - 24) div 24) × 36 = 180.
+  const auto p = draw("A\u00e7" + std::string(22, 'B'));
+  EXPECT_EQ(cell_at(p, 0, 180), 0);
+  EXPECT_EQ(cell_at(p, 48, 180), 1);
+  EXPECT_EQ(cell_at(p, 80, 180), 1);
+  EXPECT_EQ(cell_at(p, 0, 144), -1);
+  // The space measures the next word in characters: "çç" and "C" (three,
+  // 96 px from 256) stay on the line.
+  EXPECT_EQ(cell_at(draw("AAAAAAAA \u00e7\u00e7C"), 304, 180), 2);
+  // An invalid byte counts as one character too.
+  EXPECT_EQ(cell_at(draw("\xff"
+                         "A"),
+                    16, 180),
+            0);
+}
+
 TEST(Graffiti, NarrowCellsTakeEverySecondColumn) {
   // "!" shows the squeezed cell of "0"; both advance 16.
   const auto p = draw("!?A");
@@ -143,6 +161,10 @@ TEST(GraffitiTexture, BuiltFromTheArchiveSheet) {
   const auto texels = texture->read_rgba(0);
   EXPECT_EQ(texels[(180 * 384) * 4], 7);
   EXPECT_EQ(texels[(180 * 384) * 4 + 3], 255);
+  // A text that cannot be drawn again leaves no earlier picture behind.
+  EXPECT_FALSE(renderer->build_graffiti_texture(key, text, *without_sheet));
+  EXPECT_EQ(renderer->texture_cache().get(key), nullptr);
+  EXPECT_FALSE(renderer->texture_cache().texture_size(key));
 }
 
 }  // namespace

@@ -440,6 +440,11 @@ struct App {
   // Draws the graffiti text as a texture cached under `key`; false when it
   // could not be made (nothing is tried without a renderer or archive).
   bool build_graffiti_texture(std::string_view key, std::string_view text);
+  // Gives up the picture of every ground text whose record is gone or has
+  // no picture: whatever removed it (its unit vanished, the map was left,
+  // the session ended), its picture goes at the frame's updates, or before
+  // the next ground text's picture is made.
+  void release_graffiti_pictures();
   // A numbered message of the game's message table, formatted with the
   // arguments, as a chat line in `colour` (red, green, blue, alpha); a
   // number the table lacks is only logged at debug level.

@@ -155,6 +155,8 @@ struct Graffiti {
   std::uint16_t y = 0;
   // The picture's turn on the ground, radians.
   float angle = 0;
+  // Whether its picture was made: a ground text without one draws nothing.
+  bool pictured = false;
 };
 
 // The mark drawn under a casting unit.

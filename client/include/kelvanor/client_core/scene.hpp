@@ -273,8 +273,8 @@ inline constexpr std::string_view kCastMarkTexture = "magic_target.tga";
 // aimed at its target.
 void append_arrow_draws(std::span<const game::arrow::ArrowProjectile> arrows,
                         std::vector<effects::EffectPrimitiveDraw>& out);
-// One world quad (owned texture key) per graffiti, 18 half-cells across, lifted 0.3 above the
-// ground (-0.3 off the grid) and turned by its angle.
+// One world quad (owned texture key) per graffiti with a picture, 18 half-cells across, lifted
+// 0.3 above the ground (-0.3 off the grid) and turned by its angle.
 void append_graffiti_draws(const std::unordered_map<std::uint32_t, Graffiti>& graffiti,
                            const formats::gat::GatFile& gat, const formats::MapCoordinates& coords,
                            std::vector<effects::EffectPrimitiveDraw>& out);

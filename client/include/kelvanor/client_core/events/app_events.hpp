@@ -39,6 +39,12 @@ struct AppEvents {
   // The bound on the hits due on one unit was reached (its warning is
   // logged once).
   bool hit_bound_reported = false;
+  // The ground texts whose pictures the texture cache holds, by unit id: a
+  // picture goes once its ground text does (`App::release_graffiti_pictures`).
+  std::set<std::uint32_t> graffiti_pictures;
+  // The bound on ground text pictures was reached (its warning is logged
+  // once).
+  bool graffiti_bound_reported = false;
   // A unit claimed the player's account id (its warning is logged once).
   bool player_alias_reported = false;
   // Answers in the wrong state, each ignored with one warning: the removal

@@ -45,7 +45,11 @@ struct ChatRoom {
   std::uint32_t account_id = 0;  // the owner's
   std::uint16_t limit = 0;       // members allowed
   std::uint16_t count = 0;       // members inside
-  bool public_ = false;          // false: the room asks for a password
+  // The room's type byte as the server sends it: 0 asks for a password;
+  // the board of a type 3 room shows no member count.
+  std::uint8_t type = 0;
+
+  [[nodiscard]] bool is_public() const { return type != 0; }
 };
 
 // The rooms by room id: at most one per id, and as many as units in view.

@@ -52,13 +52,15 @@ struct SkillData {
 class SkillList {
  public:
   // Replaces the list, each skill used at its level; the icon paths in order.
+  // A skill the list names twice is held once, with its later row.
   std::vector<std::string> apply_skill_list(std::span<const SkillInfo> skills);
   // Updates or appends the skill; its icon path.
   std::string apply_skill_added(const SkillInfo& info);
   void update_skill(SkillEnum skill, std::int16_t level, std::uint16_t sp, std::uint16_t range,
                     std::uint8_t upgradable);
   void add_skill(const SkillData& data);
-  void set_skills(std::vector<SkillData> skills) { skills_ = std::move(skills); }
+  // Replaces the list; as above, at most one entry per skill.
+  void set_skills(std::vector<SkillData> skills);
   [[nodiscard]] SkillData* get_skill_mut(SkillEnum skill);
   [[nodiscard]] const std::vector<SkillData>& skills() const { return skills_; }
 

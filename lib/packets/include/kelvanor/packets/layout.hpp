@@ -70,7 +70,8 @@ struct FieldDesc {
   PacketVer max_pv;
   FieldRole role;
   JsonForm json;
-  bool secret;  // shown as *** in the readable and debug forms
+  bool secret;  // masked in every text form: *** in the readable and debug
+                // forms, "***" or 0 in the JSON form
   // A Record whose type ends in a variable part, read from its fixed part
   // only: the bytes after it are not its tail.
   bool fixed_part;

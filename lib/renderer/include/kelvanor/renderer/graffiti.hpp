@@ -20,9 +20,10 @@ inline constexpr std::uint32_t kPictureSize = 384;
 // "graffiti/" and the id in decimal.
 [[nodiscard]] std::string texture_key(std::uint32_t id);
 
-// The text's bytes, one character each, over a transparent picture: short
-// texts start lower; lines break at a pen position of 512, so the end of a
-// long line falls outside the picture.
+// The text (UTF-8) over a transparent picture, character by character: a
+// letter beyond ASCII ("ç") is one character, as is an invalid byte run.
+// Short texts start lower; lines break at a pen position of 512, so the end
+// of a long line falls outside the picture.
 [[nodiscard]] RgbaImage compose(const RgbaImage& sheet, std::span<const std::uint8_t> text);
 
 }  // namespace kelvanor::renderer::graffiti

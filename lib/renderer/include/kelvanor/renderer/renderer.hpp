@@ -162,9 +162,10 @@ class Renderer final : public TexturePreloader {
   // Linear filtering of effect textures; with an archive the effect
   // textures loaded so far are loaded again with it.
   void set_effect_filtering(bool on, const formats::GrfArchive* archive);
-  // The graffiti picture of `text` (one character a byte) drawn with the
-  // archive's letter sheet, cached under `key` as 384 × 384; false, caching
-  // nothing, when the sheet is missing or does not decode.
+  // The graffiti picture of `text` (UTF-8) drawn with the archive's letter
+  // sheet, cached under `key` as 384 × 384 in place of an earlier picture;
+  // false when the sheet is missing or does not decode, and then nothing is
+  // left under `key`.
   bool build_graffiti_texture(std::string_view key, std::span<const std::uint8_t> text,
                               const formats::GrfArchive& archive);
 

@@ -15,6 +15,7 @@
 #include <kelvanor/renderer/gpu.hpp>
 #include <kelvanor/ui_core/font_atlas.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,8 @@ class TextureCache {
               std::uint32_t height);
   // Forgets a name of the main map and its size (not a ground texture).
   void remove(std::string_view name);
+  // How many named textures are held (ground textures aside).
+  [[nodiscard]] std::size_t size() const { return bind_groups_.size(); }
 
   // A change with an archive reloads every world and ground texture with the
   // new filtering; without one, later loads use it.
