@@ -4,12 +4,10 @@
 #include <kelvanor/formats/res_name_table.hpp>
 #include <kelvanor/formats/text.hpp>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <algorithm>
-#include <cerrno>
 #include <span>
-#include <string_view>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,30 +17,6 @@ namespace data_dir_walk {
 namespace {
 
 constexpr const char* kWalkLogTarget = "kelvanor_formats::grf";
-
-class DirectoryListing final : public FolderListing {
- public:
-  explicit DirectoryListing(DIR* dir) : dir_(dir) {}
-  DirectoryListing(const DirectoryListing&) = delete;
-  DirectoryListing& operator=(const DirectoryListing&) = delete;
-  ~DirectoryListing() override { ::closedir(dir_); }
-
-  ListingStep next() override {
-    for (;;) {
-      errno = 0;
-      const dirent* entry = ::readdir(dir_);
-      if (entry == nullptr) {
-        return {errno == 0 ? ListingStep::Kind::End : ListingStep::Kind::Failed, {}};
-      }
-      const std::string_view name(entry->d_name);
-      if (name == "." || name == "..") continue;
-      return {ListingStep::Kind::Item, std::string(name)};
-    }
-  }
-
- private:
-  DIR* dir_;
-};
 
 // A folder as the file system knows it, whatever name reached it.
 struct FolderId {
@@ -55,8 +29,7 @@ struct FolderId {
 struct OpenFolder {
   std::filesystem::path path;
   FolderId id;
-  std::unique_ptr<FolderListing> listing;
-  std::size_t failed_reads = 0;  // in a row
+  common::folder::Listing listing;
 };
 
 // A file's key: its path relative to the root, as text, normalised.
@@ -74,48 +47,39 @@ void index_file(const std::filesystem::path& root, const std::filesystem::path& 
 }  // namespace
 }  // namespace data_dir_walk
 
-std::unique_ptr<FolderListing> open_folder_listing(const std::filesystem::path& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return nullptr;
-  return std::make_unique<data_dir_walk::DirectoryListing>(dir);
-}
-
 void walk_folder(const std::filesystem::path& root, const std::filesystem::path& folder,
                  DataDirIndex& index, const ListingOpener& open, const WalkBounds& bounds) {
   using data_dir_walk::FolderId;
   using data_dir_walk::OpenFolder;
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) return;
-  auto listing = open(folder);
-  if (!listing) return;
+  auto reader = open(folder);
+  if (!reader) return;
   const auto log = common::logger(data_dir_walk::kWalkLogTarget);
   std::vector<OpenFolder> chain;
-  chain.push_back({folder, FolderId{st.st_dev, st.st_ino}, std::move(listing)});
+  chain.push_back(
+      {folder, FolderId{st.st_dev, st.st_ino}, common::folder::Listing(std::move(reader))});
   std::size_t items = 0;
   bool depth_warned = false;
   while (!chain.empty()) {
     auto& top = chain.back();
-    auto step = top.listing->next();
-    if (step.kind == ListingStep::Kind::End) {
+    auto name = top.listing.next();
+    if (!name) {
+      if (top.listing.gave_up()) {
+        log->warn(
+            "data_dir {}: reading the listing of {} failed {} times in a row; the rest of "
+            "it is not indexed",
+            root.string(), top.path.string(), common::folder::kMaxFailedReads);
+      }
       chain.pop_back();
       continue;
     }
-    if (step.kind == ListingStep::Kind::Failed) {
-      if (++top.failed_reads < bounds.failed_reads) continue;
-      log->warn(
-          "data_dir {}: reading the listing of {} failed {} times in a row; the rest of it "
-          "is not indexed",
-          root.string(), top.path.string(), top.failed_reads);
-      chain.pop_back();
-      continue;
-    }
-    top.failed_reads = 0;
     if (++items > bounds.items) {
       log->warn("data_dir {}: more than {} items; the rest is not indexed", root.string(),
                 bounds.items);
       return;
     }
-    auto item = top.path / step.name;
+    auto item = top.path / *name;
     // An item whose kind cannot be read (a dangling link, a link loop, no
     // permission) is skipped.
     if (::stat(item.c_str(), &st) != 0) continue;
@@ -139,7 +103,7 @@ void walk_folder(const std::filesystem::path& root, const std::filesystem::path&
     }
     auto below = open(item);
     if (!below) continue;
-    chain.push_back({std::move(item), id, std::move(below)});
+    chain.push_back({std::move(item), id, common::folder::Listing(std::move(below))});
   }
 }
 

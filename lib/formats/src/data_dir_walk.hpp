@@ -7,40 +7,19 @@
 // deep or however often linked, reaches the call stack or runs without end.
 #pragma once
 
+#include <kelvanor/common/folder_listing.hpp>
 #include <kelvanor/formats/grf.hpp>
 
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
 
 namespace kelvanor::formats::grf::detail {
 
-// One read of a folder's listing.
-struct ListingStep {
-  enum class Kind : std::uint8_t { Item, Failed, End };
-  Kind kind = Kind::End;
-  std::string name;  // the item's name in its folder (`Item` only)
-};
-
-// A folder's listing, read one item at a time; a failed read names no item
-// and the next read goes on after it.
-class FolderListing {
- public:
-  FolderListing() = default;
-  FolderListing(const FolderListing&) = delete;
-  FolderListing& operator=(const FolderListing&) = delete;
-  virtual ~FolderListing() = default;
-  virtual ListingStep next() = 0;
-};
-
-// The listing of a folder; none when it cannot be listed.
-using ListingOpener = std::function<std::unique_ptr<FolderListing>(const std::filesystem::path&)>;
-
-// The file system's listing of `folder` ("." and ".." left out).
-std::unique_ptr<FolderListing> open_folder_listing(const std::filesystem::path& folder);
+// The reads of a folder's listing; none when it cannot be listed.
+using ListingOpener =
+    std::function<std::unique_ptr<common::folder::Reader>(const std::filesystem::path&)>;
 
 // Folders below the indexed one that the walk enters; a folder deeper still
 // is left out with a warning.
@@ -48,14 +27,10 @@ inline constexpr std::size_t kMaxWalkDepth = 32;
 // Items listed in one walk, counted under every name a link gives them;
 // past it the walk ends with a warning, keeping what it indexed.
 inline constexpr std::size_t kMaxWalkItems = std::size_t{1} << 20;
-// Failed reads in a row after which a listing is given up with a warning:
-// a listing whose reads keep failing would otherwise never end.
-inline constexpr std::size_t kMaxFailedReads = 16;
 
 struct WalkBounds {
   std::size_t depth = kMaxWalkDepth;
   std::size_t items = kMaxWalkItems;
-  std::size_t failed_reads = kMaxFailedReads;
 };
 
 // Adds every file below `folder` to the index, keyed by its path relative

@@ -100,7 +100,7 @@ void DataDirIndex::insert(std::string key, std::filesystem::path path) {
 
 void index_dir(const std::filesystem::path& root, const std::filesystem::path& folder,
                DataDirIndex& index) {
-  detail::walk_folder(root, folder, index, detail::open_folder_listing);
+  detail::walk_folder(root, folder, index, common::folder::open_reader);
 }
 
 GrfArchive::GrfArchive() : alias_(std::make_unique<detail::AliasState>()) {}

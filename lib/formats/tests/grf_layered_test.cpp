@@ -18,6 +18,7 @@ using kelvanor::formats::IoErrorKind;
 using namespace kelvanor::formats::testing;
 using kelvanor::test_support::LogCapture;
 namespace detail = kelvanor::formats::grf::detail;
+namespace folder = kelvanor::common::folder;
 namespace fs = std::filesystem;
 
 class LayeredArchive : public ::testing::Test {
@@ -214,21 +215,21 @@ TEST_F(LayeredArchive, AFolderIsIndexedUnderEveryNameALinkGivesItButALoopIsNotEn
 }
 
 // A listing whose reads fail `failures` times before each of its steps.
-class FailingReads final : public detail::FolderListing {
+class FailingReads final : public folder::Reader {
  public:
-  FailingReads(std::unique_ptr<detail::FolderListing> listing, std::size_t failures)
-      : listing_(std::move(listing)), failures_(failures), left_(failures) {}
-  detail::ListingStep next() override {
+  FailingReads(std::unique_ptr<folder::Reader> reader, std::size_t failures)
+      : reader_(std::move(reader)), failures_(failures), left_(failures) {}
+  folder::ReadStep read() override {
     if (left_ > 0) {
       --left_;
-      return {detail::ListingStep::Kind::Failed, {}};
+      return {folder::ReadStep::Kind::Failed, {}};
     }
     left_ = failures_;
-    return listing_->next();
+    return reader_->read();
   }
 
  private:
-  std::unique_ptr<detail::FolderListing> listing_;
+  std::unique_ptr<folder::Reader> reader_;
   std::size_t failures_;
   std::size_t left_;
 };
@@ -249,16 +250,16 @@ TEST_F(LayeredArchive, AnItemThatCannotBeReadIsSkippedWhileItsListingGoesOn) {
     std::size_t failures;
     bool sub_indexed;
   };
-  for (const auto& c : {Case{0, true}, Case{1, true}, Case{detail::kMaxFailedReads - 1, true},
-                        Case{detail::kMaxFailedReads, false}}) {
+  for (const auto& c : {Case{0, true}, Case{1, true}, Case{folder::kMaxFailedReads - 1, true},
+                        Case{folder::kMaxFailedReads, false}}) {
     SCOPED_TRACE(c.failures);
     LogCapture log;
     kelvanor::formats::DataDirIndex index;
     detail::walk_folder(loose, loose, index, [&](const fs::path& folder) {
-      auto listing = detail::open_folder_listing(folder);
-      if (!listing || folder != loose / "sub") return listing;
-      return std::unique_ptr<detail::FolderListing>(
-          std::make_unique<FailingReads>(std::move(listing), c.failures));
+      auto reader = folder::open_reader(folder);
+      if (!reader || folder != loose / "sub") return reader;
+      return std::unique_ptr<folder::Reader>(
+          std::make_unique<FailingReads>(std::move(reader), c.failures));
     });
     EXPECT_EQ(index.lookup("top.txt"), loose / "top.txt");
     EXPECT_EQ(index.lookup("other/o.txt"), loose / "other/o.txt");
@@ -293,7 +294,7 @@ TEST_F(LayeredArchive, TheWalkOfTheLooseFolderIsBounded) {
   for (const char* name : {"a", "b", "c", "e", "f"}) dir_.write(fs::path("few") / name, {});
   LogCapture log;
   kelvanor::formats::DataDirIndex index;
-  detail::walk_folder(dir_.path() / "few", dir_.path() / "few", index, detail::open_folder_listing,
+  detail::walk_folder(dir_.path() / "few", dir_.path() / "few", index, folder::open_reader,
                       {.items = 3});
   EXPECT_EQ(index.size(), 3U);
   EXPECT_EQ(log.texts(spdlog::level::warn),
