@@ -199,7 +199,8 @@ void App::handle_mouse_button(ui_core::event::PointerButton button, bool pressed
     input.right_drag_moved = false;
     input.right_press_player = record.hovered_player;
     input.right_press_target = unit_under_cursor;
-    actions.targeting_mode = kNoSkill;
+    // An item's aim outlasts the press: the item that casts it is spent.
+    if (actions.targeting_source != AimSource::Item) actions.targeting_mode = kNoSkill;
     actions.pending_companion_move = 2;
     actions.pending_companion_skill.reset();
     return;
