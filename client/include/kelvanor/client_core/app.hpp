@@ -288,8 +288,13 @@ struct AppInput {
   bool alt_held = false;
   bool shift_held = false;
   bool ctrl_held = false;
+  // Whether the pointer lies on the interface as the last frame drew it
+  // (`interface_rects`): set by each frame, and again by each move of the
+  // pointer, so that a press made before the next frame, after the pointer
+  // left a window or a pop-up or came onto one, goes where it was made.
   bool pointer_over_ui = false;
   bool left_press_on_ui = false;
+  std::vector<ui_core::Rect> interface_rects;
 };
 
 struct App {
