@@ -10,6 +10,7 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/network/sender/trade_npc_requests.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/context_menu.hpp>
 
@@ -303,6 +304,37 @@ TEST(PickingFrame, APressOnTheGroundThatClosesAPopupWalks) {
                 1U);
     }
   }
+}
+
+// The other way: the pointer comes from the ground onto the first row of
+// another player's menu and presses before a frame has seen it there; the
+// press is the menu's, which asks the trade, and nobody walks.
+TEST(PickingFrame, APressOnAPopupInTheFrameThePointerReachesItIsThePopups) {
+  FrameWorld w;
+  w.add_unit(kOther, EntityType::Player, 0, 5, 5);
+  w.state().world.entities.register_account_id(kOther + 7, kOther);
+  ASSERT_TRUE(w.point_at_unit(kOther));
+  w.frame();
+  w.press(PointerButton::Right);
+  const auto at = w.app->world.windows.context_menu.position;
+  w.input(ui_core::event::PointerMoved{at.x - 6.0, at.y + 9.0});
+  w.frame();
+  ASSERT_FALSE(w.app->input.pointer_over_ui);
+  w.input(ui_core::event::PointerMoved{at.x + 60.0, at.y + 9.0});
+  (void)w.sent();
+  w.press(PointerButton::Left);
+  w.frame();
+  w.frame();
+  EXPECT_FALSE(w.app->world.windows.context_menu.open);
+  const auto sent = w.sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(),
+                       network::sender::build_req_exchange_item_packet(kOther + 7)),
+            1);
+  const auto walk = network::sender::build_request_move_packet(0, 0, w.version());
+  ASSERT_GE(walk.size(), 2U);
+  EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [&](const Bytes& bytes) {
+    return bytes.size() >= 2 && bytes[0] == walk[0] && bytes[1] == walk[1];
+  }));
 }
 
 // A companion's marked target shows the companion cursor over the world,
