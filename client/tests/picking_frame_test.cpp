@@ -61,6 +61,16 @@ struct FrameWorld : ClickWorld {
     input(ui_core::event::MouseButton{button, false});
   }
   void hold_alt() { input(ui_core::event::ModifiersChanged{false, false, true}); }
+  // Another player on (5, 5), whose menu a right click on it opens; where
+  // the menu stands.
+  ui_core::Vec2 open_other_players_menu() {
+    add_unit(kOther, EntityType::Player, 0, 5, 5);
+    state().world.entities.register_account_id(kOther + 7, kOther);
+    EXPECT_TRUE(point_at_unit(kOther));
+    frame();
+    press(PointerButton::Right);
+    return app->world.windows.context_menu.position;
+  }
   EventLoop loop;
   // How many of the requests sent since the last call are `bytes`.
   std::size_t sent_count(const Bytes& bytes) {
@@ -241,12 +251,7 @@ TEST(PickingFrame, APressOnTheGroundThatClosesAPopupWalks) {
   const Case cases[] = {
       {"another player's menu, ground beside it",
        [](FrameWorld& w) {
-         w.add_unit(kOther, EntityType::Player, 0, 5, 5);
-         w.state().world.entities.register_account_id(kOther + 7, kOther);
-         EXPECT_TRUE(w.point_at_unit(kOther));
-         w.frame();
-         w.press(PointerButton::Right);
-         const auto at = w.app->world.windows.context_menu.position;
+         const auto at = w.open_other_players_menu();
          return OpenPopup{{at.x + 60.0F, at.y + 9.0F}, {at.x - 6.0F, at.y + 9.0F}};
        },
        [](FrameWorld& w) {
@@ -311,12 +316,7 @@ TEST(PickingFrame, APressOnTheGroundThatClosesAPopupWalks) {
 // press is the menu's, which asks the trade, and nobody walks.
 TEST(PickingFrame, APressOnAPopupInTheFrameThePointerReachesItIsThePopups) {
   FrameWorld w;
-  w.add_unit(kOther, EntityType::Player, 0, 5, 5);
-  w.state().world.entities.register_account_id(kOther + 7, kOther);
-  ASSERT_TRUE(w.point_at_unit(kOther));
-  w.frame();
-  w.press(PointerButton::Right);
-  const auto at = w.app->world.windows.context_menu.position;
+  const auto at = w.open_other_players_menu();
   w.input(ui_core::event::PointerMoved{at.x - 6.0, at.y + 9.0});
   w.frame();
   ASSERT_FALSE(w.app->input.pointer_over_ui);
