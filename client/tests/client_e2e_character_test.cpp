@@ -723,10 +723,13 @@ TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAn
   // the cell that lay right of the player's now lies beyond it, straight
   // up the screen, and the nearer one lies right of it. The first move
   // with the button held only marks where the drag starts.
-  x.right_button(true);
-  x.move_to(kRestX + 1, kRestY);
-  for (int step = 1; step <= 9; ++step) x.move_to(kRestX + 1 + 10 * step, kRestY);
-  x.right_button(false);
+  const auto right_drag = [&] {
+    x.right_button(true);
+    x.move_to(kRestX + 1, kRestY);
+    for (int step = 1; step <= 9; ++step) x.move_to(kRestX + 1 + 10 * step, kRestY);
+    x.right_button(false);
+  };
+  right_drag();
   const auto turned = [&](const Capture& capture) {
     const auto now = view_of(capture);
     return now && std::abs(now->right.centre_x() - now->middle.centre_x()) < 8 &&
@@ -833,6 +836,45 @@ TEST_F(CharacterEndToEnd, AGroundSkillIsCastOnAClickedCellAndTheViewTurnsZoomsAn
   EXPECT_GE(Clock::duration(cast_asked - walk_asked), 200ms)
       << "cast before the player came within reach";
   EXPECT_EQ(zone().count("PacketCzUseSkillToground"), 2U);
+
+  // A right drag ends the aim of the hotkey bar's wall: back where the
+  // drag began, the cursor no longer waits for a cell.
+  const auto waiting_at_rest = cursor_is(CursorShape::TargetPending, kRestX, kRestY);
+  ASSERT_TRUE(c.point_at(kRestX, kRestY, testing::cursor_drawn_at(kRestX, kRestY),
+                         "the cursor where the drags begin"));
+  aiming = false;
+  for (int taps = 0; taps < 40 && !aiming; ++taps) {
+    x.tap("F1");
+    aiming = c.wait_for_screen(waiting_at_rest, "the cursor waiting for the skill's cell", 500ms);
+  }
+  ASSERT_TRUE(aiming) << "F1 never aimed the skill a third time";
+  right_drag();
+  ASSERT_TRUE(testing::frame_passed(c));
+  ASSERT_TRUE(c.point_at(
+      kRestX, kRestY,
+      [&](const Capture& capture) {
+        return testing::cursor_drawn_at(kRestX, kRestY)(capture) && !waiting_at_rest(capture);
+      },
+      "the cursor no longer waiting after the drag"));
+  // A scroll's wall of level 5: the zone offers the skill as the item casts
+  // it, and the cursor waits for a cell. The drag keeps that aim, and the
+  // next click casts the scroll's wall (once within reach).
+  packets::PacketZcAutorunSkill scroll;
+  scroll.data = skill_info(fire_wall, kGroundSkill, 5, 9, false);
+  zone().push(test_support::wire(scroll, v));
+  ASSERT_TRUE(c.wait_for_screen(waiting_at_rest, "the cursor waiting for the scroll's cell"));
+  right_drag();
+  ASSERT_TRUE(testing::frame_passed(c));
+  ASSERT_TRUE(
+      c.point_at(kRestX, kRestY, waiting_at_rest, "the cursor still waiting after the drag"));
+  x.click();
+  ASSERT_TRUE(zone().wait_for("PacketCzUseSkillToground", RunningClient::kDeadline, 3));
+  const auto scroll_cast =
+      packets::PacketCzUseSkillToground::from(zone().last("PacketCzUseSkillToground")->bytes, v);
+  ASSERT_TRUE(scroll_cast);
+  EXPECT_EQ(scroll_cast->skid, fire_wall.id());
+  EXPECT_EQ(scroll_cast->selected_level, 5);
+  EXPECT_EQ(zone().count("PacketCzUseSkillToground"), 3U);
 
   // Closing the window saves the settings: they hold no camera view, only
   // the keys of the default settings.

@@ -747,11 +747,13 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
       "the look still on the screen");
 }
 
-// A right click on another player opens its menu; a click on the ground
-// walks and closes it, and the chat's channel menu the same way, so that
-// a later click where "Deal" stood walks, and asks no trade of the player
-// left behind. Once the walks end, the player's menu opens where the
-// player now stands, and "Deal" asks the trade of that player.
+// A right click on another player opens its menu; a first click on the
+// ground just beside it walks and closes it, and the chat's recent names
+// and its channel menu the same way, also when the press comes before a
+// frame has seen the pointer leave the pop-up; so that a later click where
+// "Deal" stood walks, and asks no trade of the player left behind. Once
+// the walks end, the player's menu opens where the player now stands, and
+// "Deal" asks the trade of that player.
 TEST_F(UnitsEndToEnd, AClickOnTheGroundWalksAndClosesTheMenusOverTheWorld) {
   auto& c = client();
   const auto other = show(
@@ -762,18 +764,39 @@ TEST_F(UnitsEndToEnd, AClickOnTheGroundWalksAndClosesTheMenusOverTheWorld) {
   const auto menu_closed = [&](const Capture& capture) { return !menu.shown(capture); };
   ASSERT_TRUE(testing::open_player_menu(c, *other));
 
+  // From the menu's lit first row the pointer goes to the ground just left
+  // of the player and presses at once, before a frame has drawn it there.
+  const auto walks_asked = [&] { return zone().count("PacketCzRequestMove"); };
+  ASSERT_TRUE(c.point_at(
+      menu.x + 60, menu.row_y(testing::PlayerMenuRow::kDeal),
+      [&](const Capture& capture) { return menu.row_lit(capture, testing::PlayerMenuRow::kDeal); },
+      "the lit first row of the player's menu"));
+  const auto before_beside = walks_asked();
+  c.x->move_to(other->left - 6, menu.row_y(testing::PlayerMenuRow::kDeal));
+  c.x->click();
+  ASSERT_TRUE(zone().wait_for("PacketCzRequestMove", RunningClient::kDeadline, before_beside + 1))
+      << "the first click beside the menu asked no walk";
+  ASSERT_TRUE(c.wait_for_screen(menu_closed, "the player's menu closed by the walk"));
+
   // The player's ground cell (1, 1), once the camera has come to rest: its
   // near right quarter is walkable cell (3, 2), its near left one (2, 2),
-  // where the player stands at first.
+  // where the player stood at first. `at_once`: the pointer comes from a
+  // pop-up and presses before a frame has seen it on the ground.
   std::optional<PixelBox> settled;
-  const auto walk_in_own_cell = [&](bool right) -> ::testing::AssertionResult {
+  const auto walk_in_own_cell = [&](bool right, bool at_once) -> ::testing::AssertionResult {
     if (auto still = look_settles(c, kOtherColour, settled); !still) return still;
     const auto cell = testing::box_of(c.last, testing::patch(1, 1));
     if (!cell) return ::testing::AssertionFailure() << "ground cell (1, 1) is not in view";
     const int gx = right ? cell->right - cell->width() / 4 : cell->left + cell->width() / 4;
     const int gy = cell->bottom - cell->height() / 4;
-    const auto walks = zone().count("PacketCzRequestMove");
-    if (auto clicked = testing::click_at(c, gx, gy); !clicked) return clicked;
+    const auto walks = walks_asked();
+    if (at_once) {
+      c.x->move_to(gx, gy);
+      c.x->click();
+      if (auto seen = testing::pointer_seen(c, gx + 1, gy); !seen) return seen;
+    } else if (auto clicked = testing::click_at(c, gx, gy); !clicked) {
+      return clicked;
+    }
     if (!zone().wait_for("PacketCzRequestMove", RunningClient::kDeadline, walks + 1)) {
       return ::testing::AssertionFailure() << "no walk asked";
     }
@@ -786,8 +809,35 @@ TEST_F(UnitsEndToEnd, AClickOnTheGroundWalksAndClosesTheMenusOverTheWorld) {
     }
     return ::testing::AssertionSuccess();
   };
-  ASSERT_TRUE(walk_in_own_cell(true));
-  ASSERT_TRUE(c.wait_for_screen(menu_closed, "the player's menu closed by the walk"));
+
+  // A whisper from Ana puts her among the chat's recent names. With the
+  // input row open (Enter), the "▼" button beside the name field lists
+  // them above the row, 16 pixels a row, the row under the pointer lit;
+  // a press on the ground straight from the list walks and closes it.
+  packets::PacketZcWhisper whisper;
+  whisper.sender = test_support::chars<24>(U"Ana");
+  whisper.msg = std::string("oi") + '\0';
+  zone().push(test_support::wire(whisper, ver()));
+  c.x->tap("Return");
+  ASSERT_TRUE(testing::frame_passed(c));
+  constexpr int kRowTop = RunningClient::kHeight - 26;
+  ASSERT_TRUE(testing::click_at(c, 96, kRowTop + 11));
+  const auto names_lit = [&](const Capture& capture) {
+    return test_support::colors_close(capture.at(90, kRowTop - 8), Rgba{71, 71, 92, 255}, 10);
+  };
+  ASSERT_TRUE(c.point_at(
+      50, kRowTop - 8,
+      [&](const Capture& capture) {
+        return testing::cursor_drawn_at(50, kRowTop - 8)(capture) && names_lit(capture);
+      },
+      "the recent names under the pointer"));
+  ASSERT_TRUE(walk_in_own_cell(true, true));
+  ASSERT_TRUE(c.point_at(
+      50, kRowTop - 8,
+      [&](const Capture& capture) {
+        return testing::cursor_drawn_at(50, kRowTop - 8)(capture) && !names_lit(capture);
+      },
+      "no recent names where they stood"));
 
   // The channel bubble at the right end of the chat's input row opens the
   // channel menu above it, "Party" in the party's blue; a walk closes it.
@@ -806,7 +856,7 @@ TEST_F(UnitsEndToEnd, AClickOnTheGroundWalksAndClosesTheMenusOverTheWorld) {
   ASSERT_TRUE(testing::click_at(c, kBubbleX, kBubbleY));
   ASSERT_TRUE(c.wait_for_screen([&](const Capture& capture) { return party_ink(capture) > 5; },
                                 "the chat's channel menu"));
-  ASSERT_TRUE(walk_in_own_cell(false));
+  ASSERT_TRUE(walk_in_own_cell(false, false));
   ASSERT_TRUE(c.wait_for_screen([&](const Capture& capture) { return party_ink(capture) == 0; },
                                 "the channel menu closed by the walk"));
 

@@ -76,19 +76,19 @@ constexpr std::array<std::uint16_t, 5> kNotAiming{kNoSkill, 0, 0, kNoSkill, 0};
 TEST(RequestUseSkill, AHiddenPlayerUsesOnlyTheSkillsMadeForHiding) {
   SkillApp a;
   a.state().world.entities.get_mut(kPlayer)->effect_state = kHiddenOption;
-  a.t.app->request_use_skill(SkillEnum::AlHeal, 3, true);
+  a.t.app->request_use_skill(SkillEnum::AlHeal, 3, AimSource::Player);
   EXPECT_EQ(a.aim(), kNotAiming);
   EXPECT_TRUE(a.sent().empty());
   // Backstab is no skill of the player's lists: it aims at a unit.
-  a.t.app->request_use_skill(SkillEnum::RgBackstap, 4, true);
+  a.t.app->request_use_skill(SkillEnum::RgBackstap, 4, AimSource::Player);
   EXPECT_EQ(a.aim(), (std::array<std::uint16_t, 5>{0, id_of(SkillEnum::RgBackstap), 4,
                                                    id_of(SkillEnum::RgBackstap), 1}));
   // Hiding again, learned as a skill on oneself, is sent at once.
   a.learn(SkillEnum::TfHiding, SkillTargetType::MySelf);
-  a.t.app->request_use_skill(SkillEnum::TfHiding, 1, true);
+  a.t.app->request_use_skill(SkillEnum::TfHiding, 1, AimSource::Player);
   EXPECT_EQ(a.sent(), std::vector<Bytes>{a.use_on_self(SkillEnum::TfHiding, 1)});
   // Hidden, the production skills are not remembered.
-  a.t.app->request_use_skill(SkillEnum::AcMakingarrow, 1, true);
+  a.t.app->request_use_skill(SkillEnum::AcMakingarrow, 1, AimSource::Player);
   EXPECT_EQ(a.actions().production_skill, kNoSkill);
 }
 
@@ -111,7 +111,7 @@ TEST(RequestUseSkill, EachTargetTypeAimsOrSends) {
   for (const auto& row : rows) {
     SkillApp a;
     a.learn(SkillEnum::MgFirebolt, row.type);
-    a.t.app->request_use_skill(SkillEnum::MgFirebolt, 7, true);
+    a.t.app->request_use_skill(SkillEnum::MgFirebolt, 7, AimSource::Player);
     const auto& actions = a.actions();
     const auto name = row.type.display_text();
     EXPECT_EQ(actions.targeting_mode, row.kind) << name;
@@ -131,7 +131,7 @@ TEST(RequestUseSkill, AnUnsupportedTargetTypeIsOnlyLogged) {
   test_support::LogCapture logs;
   SkillApp a;
   a.learn(SkillEnum::AlHeal, SkillTargetType::Party);
-  a.t.app->request_use_skill(SkillEnum::AlHeal, 1, true);
+  a.t.app->request_use_skill(SkillEnum::AlHeal, 1, AimSource::Player);
   const auto debug = logs.texts(spdlog::level::debug);
   EXPECT_NE(std::find(debug.begin(), debug.end(),
                       "Skill target type Party not yet supported for skill AlHeal"),
@@ -143,7 +143,7 @@ TEST(RequestUseSkill, ASelfSkillDuringItsCooldownWaitsOnlyWhenAskedToCheck) {
   SkillApp a;
   a.learn(SkillEnum::SmEndure, SkillTargetType::MySelf);
   a.state().cooldowns.set_skill_cooldown(SkillEnum::SmEndure, {10.0F, 5.0F});
-  a.t.app->request_use_skill(SkillEnum::SmEndure, 2, true);
+  a.t.app->request_use_skill(SkillEnum::SmEndure, 2, AimSource::Player);
   EXPECT_TRUE(a.sent().empty());
   // The server's offer of event 223 never checks.
   a.t.push(ev::ItemSkillGranted{SkillEnum::SmEndure, 2, 10, 1, SkillTargetType::MySelf});
@@ -151,7 +151,7 @@ TEST(RequestUseSkill, ASelfSkillDuringItsCooldownWaitsOnlyWhenAskedToCheck) {
   EXPECT_EQ(a.sent(), std::vector<Bytes>{a.use_on_self(SkillEnum::SmEndure, 2)});
   // Without a player id the request names no unit.
   a.state().world.entities.set_player_id(std::nullopt);
-  a.t.app->request_use_skill(SkillEnum::SmEndure, 2, false);
+  a.t.app->request_use_skill(SkillEnum::SmEndure, 2, AimSource::Item);
   EXPECT_EQ(a.sent(), std::vector<Bytes>{network::sender::build_use_skill_packet(
                           SkillEnum::SmEndure, 2, 0, kVersion)});
 }
@@ -159,12 +159,12 @@ TEST(RequestUseSkill, ASelfSkillDuringItsCooldownWaitsOnlyWhenAskedToCheck) {
 TEST(RequestUseSkill, TheCartChangeOpensTheCartSelectionOnlyWithACart) {
   SkillApp a;
   auto& window = a.t.app->world.windows.cart_select;
-  a.t.app->request_use_skill(SkillEnum::McChangecart, 1, true);
+  a.t.app->request_use_skill(SkillEnum::McChangecart, 1, AimSource::Player);
   EXPECT_FALSE(window.open);
   EXPECT_EQ(a.aim(), kNotAiming);
   // With a cart but no archive: no sprite loads, the window opens anyway.
   a.state().character.cart.has_cart = true;
-  a.t.app->request_use_skill(SkillEnum::McChangecart, 1, true);
+  a.t.app->request_use_skill(SkillEnum::McChangecart, 1, AimSource::Player);
   EXPECT_TRUE(window.open);
   EXPECT_TRUE(a.state().sprites.cart_type_sprites.empty());
   EXPECT_EQ(a.aim(), kNotAiming);
@@ -175,7 +175,7 @@ TEST(RequestUseSkill, AProductionSkillIsRememberedThenUsedByItsType) {
   for (const bool self : {false, true}) {
     SkillApp a;
     if (self) a.learn(SkillEnum::AcMakingarrow, SkillTargetType::MySelf);
-    a.t.app->request_use_skill(SkillEnum::AcMakingarrow, 1, true);
+    a.t.app->request_use_skill(SkillEnum::AcMakingarrow, 1, AimSource::Player);
     EXPECT_EQ(a.actions().production_skill, id_of(SkillEnum::AcMakingarrow));
     EXPECT_EQ(a.actions().targeting_mode, self ? kNoSkill : 0);
     EXPECT_EQ(a.sent().size(), self ? 1U : 0U);
@@ -210,7 +210,7 @@ TEST(RequestUseSkill, TheTwoLookupOrdersOfTheTargetType) {
       companions.mercenary.emplace();
       companions.mercenary->skills.push_back(skill_entry(SkillEnum::MgFirebolt, *row.mercenary));
     }
-    a.t.app->request_use_skill(SkillEnum::MgFirebolt, 1, true);
+    a.t.app->request_use_skill(SkillEnum::MgFirebolt, 1, AimSource::Player);
     EXPECT_EQ(a.actions().targeting_mode, row.use_kind) << row.what;
     const auto resolved = a.state().resolve_cast_skill(SkillEnum::MgFirebolt);
     ASSERT_TRUE(resolved) << row.what;
@@ -235,6 +235,54 @@ TEST(ItemSkillEvent, AGrantIsRecordedAndReplacedByALaterOne) {
   EXPECT_EQ(a.actions().targeting_mode, 2);
   EXPECT_EQ(a.state().resolve_cast_skill(SkillEnum::WzMeteor),
             (std::pair<std::uint8_t, std::uint16_t>{6, 12}));
+}
+
+// Cases: a skill aimed at a cell or a unit, by the player or by an item
+// that casts it; a right press (a camera drag's start) ends the player's
+// aim and keeps the item's, whose use is spent.
+TEST(ItemSkillEvent, ARightPressKeepsAnItemsAimAndEndsThePlayers) {
+  struct Case {
+    const char* what;
+    void (*start)(SkillApp&);
+    std::uint16_t mode_after;
+  };
+  const Case cases[] = {
+      {"the player's ground skill",
+       [](SkillApp& a) {
+         a.learn(SkillEnum::WzMeteor, SkillTargetType::Ground);
+         a.t.app->request_use_skill(SkillEnum::WzMeteor, 3, AimSource::Player);
+       },
+       kNoSkill},
+      {"the player's unit skill",
+       [](SkillApp& a) {
+         a.learn(SkillEnum::MgFirebolt, SkillTargetType::Target);
+         a.t.app->request_use_skill(SkillEnum::MgFirebolt, 3, AimSource::Player);
+       },
+       kNoSkill},
+      {"an item's ground skill",
+       [](SkillApp& a) {
+         a.t.push(ev::ItemSkillGranted{SkillEnum::WzMeteor, 3, 40, 9, SkillTargetType::Ground});
+       },
+       1},
+      {"an item's unit skill",
+       [](SkillApp& a) {
+         a.t.push(ev::ItemSkillGranted{SkillEnum::MgFirebolt, 3, 20, 9, SkillTargetType::Target});
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SkillApp a;
+    c.start(a);
+    a.t.drain();
+    ASSERT_NE(a.actions().targeting_mode, kNoSkill);
+    a.state().actions.pending_companion_move = 0;
+    a.t.app->window_event(a.t.loop, window_event::Input{ui_core::event::MouseButton{
+                                        ui_core::event::PointerButton::Right, true}});
+    EXPECT_EQ(a.actions().targeting_mode, c.mode_after);
+    // The companion's aim ends whatever started the skill's.
+    EXPECT_EQ(a.actions().pending_companion_move, 2);
+  }
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/skill_requests.hpp>
 #include <kelvanor/network/sender/social_requests.hpp>
+#include <kelvanor/network/sender/trade_npc_requests.hpp>
+#include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/context_menu.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 namespace kelvanor::client_core {
 namespace {
@@ -58,6 +61,16 @@ struct FrameWorld : ClickWorld {
     input(ui_core::event::MouseButton{button, false});
   }
   void hold_alt() { input(ui_core::event::ModifiersChanged{false, false, true}); }
+  // Another player on (5, 5), whose menu a right click on it opens; where
+  // the menu stands.
+  ui_core::Vec2 open_other_players_menu() {
+    add_unit(kOther, EntityType::Player, 0, 5, 5);
+    state().world.entities.register_account_id(kOther + 7, kOther);
+    EXPECT_TRUE(point_at_unit(kOther));
+    frame();
+    press(PointerButton::Right);
+    return app->world.windows.context_menu.position;
+  }
   EventLoop loop;
   // How many of the requests sent since the last call are `bytes`.
   std::size_t sent_count(const Bytes& bytes) {
@@ -200,25 +213,128 @@ TEST(PickingFrame, ClicksTakeTheirTargetFromTheFramesHover) {
   }
 }
 
-// Another player's menu, opened by a right click on the player, closes on
-// a left press that goes to the world; its rows are gone with it.
-TEST(PickingFrame, APressOnTheGroundClosesAPlayersMenu) {
-  FrameWorld w;
-  w.add_unit(kOther, EntityType::Player, 0, 5, 5);
-  w.state().world.entities.register_account_id(kOther + 7, kOther);
-  ASSERT_TRUE(w.point_at_unit(kOther));
+// A pop-up open over the world, by the player's own clicks: where a point
+// inside it lies, and a spot of free ground beside it or away from it.
+struct OpenPopup {
+  ui_core::Vec2 inside;
+  ui_core::Vec2 ground;
+};
+
+// The chat's input row: its top edge and the scale of its buttons.
+struct ChatRow {
+  ui_core::Rect window;
+  float top = 0.0F;
+  float scale = 0.0F;
+};
+ChatRow chat_row(FrameWorld& w) {
+  const auto rect = w.app->world.windows.chat.rect.value_or(ui_core::Rect{});
+  return {rect, rect.y + rect.height - 22.0F, rect.width / 600.0F};
+}
+
+void click_ui(FrameWorld& w, ui_core::Vec2 at) {
+  w.input(ui_core::event::PointerMoved{at.x, at.y});
   w.frame();
-  w.press(PointerButton::Right);
-  const auto& menu = w.app->world.windows.context_menu;
-  ASSERT_TRUE(menu.open);
-  w.frame();
-  w.input(ui_core::event::PointerMoved{600.0, 200.0});
-  w.frame();
-  ASSERT_FALSE(w.app->input.pointer_over_ui);
   w.press(PointerButton::Left);
   w.frame();
-  EXPECT_FALSE(menu.open);
-  EXPECT_TRUE(menu.items.empty());
+}
+
+// Cases: a pop-up (another player's menu, the chat's recent names, its
+// channel menu) and a press on free ground, made after a frame has seen
+// the pointer leave the pop-up or before one has; the press closes the
+// pop-up and walks to the cell pressed.
+TEST(PickingFrame, APressOnTheGroundThatClosesAPopupWalks) {
+  struct Case {
+    const char* name;
+    OpenPopup (*open)(FrameWorld&);
+    bool (*shown)(FrameWorld&);
+  };
+  const Case cases[] = {
+      {"another player's menu, ground beside it",
+       [](FrameWorld& w) {
+         const auto at = w.open_other_players_menu();
+         return OpenPopup{{at.x + 60.0F, at.y + 9.0F}, {at.x - 6.0F, at.y + 9.0F}};
+       },
+       [](FrameWorld& w) {
+         const auto& menu = w.app->world.windows.context_menu;
+         EXPECT_EQ(menu.open, !menu.items.empty());
+         return menu.open;
+       }},
+      {"the chat's recent names",
+       [](FrameWorld& w) {
+         w.input(ui_core::event::Key{std::nullopt, ui_core::event::NamedKey::Enter});
+         w.frame();
+         w.app->world.windows.chat.remember_whisper("Ana");
+         const auto row = chat_row(w);
+         click_ui(w, {row.window.x + 101.0F * row.scale, row.top + 11.0F});
+         EXPECT_TRUE(w.app->world.windows.chat.names_open);
+         return OpenPopup{{row.window.x + 4.0F * row.scale + 10.0F, row.top - 8.0F}, {320, 240}};
+       },
+       [](FrameWorld& w) { return w.app->world.windows.chat.names_open; }},
+      {"the chat's channel menu",
+       [](FrameWorld& w) {
+         const auto row = chat_row(w);
+         const float button_x = row.window.x + row.window.width - 4.0F * row.scale - 22.0F;
+         click_ui(w, {button_x + 5.0F, row.top + 11.0F});
+         return OpenPopup{{button_x - 20.0F, row.top + 6.0F - 24.0F}, {320, 240}};
+       },
+       [](FrameWorld& w) {
+         const auto* chat = w.app->screens.ui_state.get<ui_component::game::ChatWindowState>(
+             ui_component::game::ChatWindow::kId);
+         return chat != nullptr && chat->channel_menu_open;
+       }},
+  };
+  for (const auto& c : cases) {
+    for (const bool frame_between : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (frame_between ? ", a frame between" : ", pressed as the pointer leaves"));
+      FrameWorld w;
+      w.frame();
+      const auto popup = c.open(w);
+      w.frame();
+      ASSERT_TRUE(c.shown(w));
+      w.input(ui_core::event::PointerMoved{popup.inside.x, popup.inside.y});
+      w.frame();
+      ASSERT_TRUE(w.app->input.pointer_over_ui);
+      w.input(ui_core::event::PointerMoved{popup.ground.x, popup.ground.y});
+      if (frame_between) w.frame();
+      const auto cell = w.app->hovered_cell();
+      ASSERT_TRUE(cell);
+      (void)w.sent();
+      w.press(PointerButton::Left);
+      w.frame();
+      EXPECT_FALSE(c.shown(w));
+      EXPECT_EQ(w.sent_count(network::sender::build_request_move_packet(
+                    static_cast<std::uint16_t>((*cell)[0]), static_cast<std::uint16_t>((*cell)[1]),
+                    w.version())),
+                1U);
+    }
+  }
+}
+
+// The other way: the pointer comes from the ground onto the first row of
+// another player's menu and presses before a frame has seen it there; the
+// press is the menu's, which asks the trade, and nobody walks.
+TEST(PickingFrame, APressOnAPopupInTheFrameThePointerReachesItIsThePopups) {
+  FrameWorld w;
+  const auto at = w.open_other_players_menu();
+  w.input(ui_core::event::PointerMoved{at.x - 6.0, at.y + 9.0});
+  w.frame();
+  ASSERT_FALSE(w.app->input.pointer_over_ui);
+  w.input(ui_core::event::PointerMoved{at.x + 60.0, at.y + 9.0});
+  (void)w.sent();
+  w.press(PointerButton::Left);
+  w.frame();
+  w.frame();
+  EXPECT_FALSE(w.app->world.windows.context_menu.open);
+  const auto sent = w.sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(),
+                       network::sender::build_req_exchange_item_packet(kOther + 7)),
+            1);
+  const auto walk = network::sender::build_request_move_packet(0, 0, w.version());
+  ASSERT_GE(walk.size(), 2U);
+  EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [&](const Bytes& bytes) {
+    return bytes.size() >= 2 && bytes[0] == walk[0] && bytes[1] == walk[1];
+  }));
 }
 
 // A companion's marked target shows the companion cursor over the world,

@@ -46,6 +46,7 @@ void take_frame_output(ui_core::UiFrame&& frame, ScreenUi& out) {
   out.top_calls = std::move(finished.overlay_calls);
   out.pointer_over_ui = finished.pointer_used;
   out.pointer_taken = finished.pointer_on_control;
+  out.pointer_rects = std::move(finished.pointer_rects);
 }
 
 }  // namespace
@@ -97,6 +98,7 @@ void App::run_frame(EventLoop& loop) {
 
   auto ui = build_screen_ui(t);
   input.pointer_over_ui = ui.pointer_over_ui;
+  input.interface_rects = std::move(ui.pointer_rects);
   hover.press_taken = ui.pointer_taken;
 
   apply_wheel();

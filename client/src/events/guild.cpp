@@ -2,6 +2,7 @@
 
 #include "events/waits.hpp"
 
+#include <kelvanor/common/folder_listing.hpp>
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/guild.hpp>
@@ -16,7 +17,6 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -426,19 +426,22 @@ void on_relation_added(App& app, EventLoop& /*loop*/, ev::GuildRelationAdded& p)
 
 std::vector<std::filesystem::path> emblem_files(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> out;
-  std::error_code error;
-  std::filesystem::directory_iterator entries(folder, error);
-  if (error) return out;
-  // An entry that cannot be read ends the listing; what came before stays.
-  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    const auto& entry = *entries;
-    const auto extension = entry.path().extension().string();  // with its dot
+  // An entry that cannot be read is passed over and the listing goes on.
+  common::folder::Listing listing(common::folder::open_reader(folder));
+  while (const auto name = listing.next()) {
+    auto path = folder / *name;
+    const auto extension = path.extension().string();  // with its dot
     if (extension.size() != 4) continue;
     std::string lower;
     for (const char c : extension.substr(1)) {
       lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     }
-    if (lower == "bmp") out.push_back(entry.path());
+    if (lower == "bmp") out.push_back(std::move(path));
+  }
+  if (listing.gave_up()) {
+    guild_request_log()->warn(
+        "Emblem folder {}: reading its listing failed {} times in a row; the rest is not listed",
+        folder.string(), common::folder::kMaxFailedReads);
   }
   return out;
 }

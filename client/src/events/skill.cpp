@@ -64,7 +64,7 @@ void on_set_hotkey(App& app, EventLoop& /*loop*/, const ev::SetHotkey& p) {
 
 void on_use_skill(App& app, EventLoop& /*loop*/, const ev::UseSkill& p) {
   if (const auto skill = known_skill(p.skill_id, "Skill use")) {
-    app.request_use_skill(*skill, static_cast<std::uint16_t>(p.level), true);
+    app.request_use_skill(*skill, static_cast<std::uint16_t>(p.level), AimSource::Player);
   }
 }
 

@@ -68,7 +68,7 @@ SkillTargetType use_target_type(GameState& state, SkillEnum skill) {
 
 }  // namespace events::skill_use
 
-void App::request_use_skill(SkillEnum skill, std::uint16_t level, bool check_cooldown) {
+void App::request_use_skill(SkillEnum skill, std::uint16_t level, AimSource source) {
   using namespace events::skill_use;  // NOLINT(google-build-using-namespace): this file's helpers
   auto& state = game.game_state;
   auto& actions = state.actions;
@@ -103,6 +103,7 @@ void App::request_use_skill(SkillEnum skill, std::uint16_t level, bool check_coo
     actions.targeting_mode = kind;
     actions.targeting_level = level;
     actions.targeting_skill = id;
+    actions.targeting_source = source;
   };
   switch (type) {
     case SkillTargetType::Target:
@@ -119,7 +120,7 @@ void App::request_use_skill(SkillEnum skill, std::uint16_t level, bool check_coo
       aim(kAimTrapCell);
       return;
     case SkillTargetType::MySelf: {
-      if (check_cooldown && skill_on_cooldown(skill)) return;
+      if (source == AimSource::Player && skill_on_cooldown(skill)) return;
       const auto self = state.world.entities.player_id().value_or(0);
       send_request(
           network::sender::build_use_skill_packet(skill, level, self, network.packet_version));

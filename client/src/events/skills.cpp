@@ -73,7 +73,7 @@ void on_item_skill(App& app, EventLoop& /*loop*/, const ev::ItemSkillGranted& p)
   app.game.game_state.character.item_skills.insert(
       *p.skill, game::skill::pack_item_skill_grant(
                     {level, level_of(p.sp_cost), level_of(p.range), p.target}));
-  app.request_use_skill(*p.skill, level, false);
+  app.request_use_skill(*p.skill, level, AimSource::Item);
 }
 
 }  // namespace events::skills

@@ -12,6 +12,7 @@
 #include <kelvanor/ui_component/game/hotkey_config_window.hpp>
 #include <kelvanor/ui_component/game/minimap_window.hpp>
 #include <kelvanor/ui_component/game/system_menu.hpp>
+#include <kelvanor/ui_core/frame.hpp>
 #include <kelvanor/ui_core/key_code.hpp>
 
 #include <array>
@@ -129,6 +130,9 @@ void App::handle_key_press(std::optional<ui_core::KeyCode> physical) {
 void App::handle_cursor_move(double x, double y) {
   const double scale = screens.ui_context ? screens.ui_context->scale_factor : 1.0;
   input.cursor = {x / scale, y / scale};
+  input.pointer_over_ui = ui_core::on_interface(
+      input.interface_rects,
+      {static_cast<float>(input.cursor[0]), static_cast<float>(input.cursor[1])});
   if (game.game_state.session.screen != screen::kInGame || !input.right_held) return;
   if (input.drag_anchor) {
     const auto dx = static_cast<float>(input.cursor[0] - (*input.drag_anchor)[0]);
@@ -199,7 +203,8 @@ void App::handle_mouse_button(ui_core::event::PointerButton button, bool pressed
     input.right_drag_moved = false;
     input.right_press_player = record.hovered_player;
     input.right_press_target = unit_under_cursor;
-    actions.targeting_mode = kNoSkill;
+    // An item's aim outlasts the press: the item that casts it is spent.
+    if (actions.targeting_source != AimSource::Item) actions.targeting_mode = kNoSkill;
     actions.pending_companion_move = 2;
     actions.pending_companion_skill.reset();
     return;

@@ -90,6 +90,11 @@ struct PlayerMenuPlace {
     return test_support::colors_close(c.at(x + 110, y + 30), test_support::Rgba{250, 251, 255, 255},
                                       8);
   }
+  // The row lit under the pointer.
+  [[nodiscard]] bool row_lit(const test_support::Capture& c, PlayerMenuRow row) const {
+    return test_support::colors_close(c.at(x + 110, row_y(row)),
+                                      test_support::Rgba{184, 201, 237, 255}, 8);
+  }
 };
 inline PlayerMenuPlace player_menu_place(const PixelBox& unit) {
   return {unit.centre_x(), unit.centre_y()};
@@ -117,14 +122,10 @@ inline ::testing::AssertionResult open_player_menu(RunningClient& client, const 
 inline ::testing::AssertionResult choose_in_player_menu(RunningClient& client, const PixelBox& unit,
                                                         PlayerMenuRow row) {
   const auto menu = player_menu_place(unit);
-  const int row_y = menu.row_y(row);
-  const test_support::Rgba lit_row{184, 201, 237, 255};
   if (auto opened = open_player_menu(client, unit); !opened) return opened;
   if (auto lit = client.point_at(
-          menu.x + 60, row_y,
-          [&](const test_support::Capture& c) {
-            return test_support::colors_close(c.at(menu.x + 110, row_y), lit_row, 8);
-          },
+          menu.x + 60, menu.row_y(row),
+          [&](const test_support::Capture& c) { return menu.row_lit(c, row); },
           "the lit row of the player's menu");
       !lit) {
     return lit;

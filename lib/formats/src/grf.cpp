@@ -4,18 +4,17 @@
 #include <kelvanor/formats/text.hpp>
 
 #include "archive_file.hpp"
+#include "data_dir_walk.hpp"
 #include "grf_table.hpp"
 #include "inflate.hpp"
 #include "normalized_name.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <utility>
 
 namespace kelvanor::formats::grf {
@@ -84,45 +83,6 @@ GrfFileInfo info_of(std::string_view name, const GrfEntry& e) {
   return GrfFileInfo{std::string(name), e.compressed_size, e.aligned_size, e.real_size, e.flags};
 }
 
-struct DirectoryId {
-  dev_t device;
-  ino_t inode;
-  friend auto operator<=>(const DirectoryId&, const DirectoryId&) = default;
-};
-
-std::optional<DirectoryId> directory_id(const std::filesystem::path& folder) {
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
-  return DirectoryId{st.st_dev, st.st_ino};
-}
-
-void index_folder(const std::filesystem::path& root, const std::filesystem::path& folder,
-                  DataDirIndex& index, std::set<DirectoryId>& visited) {
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder, ec);
-  if (ec) return;
-  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    if (ec) return;
-    const auto& item = it->path();
-    std::error_code status_ec;
-    if (std::filesystem::is_directory(item, status_ec)) {
-      // A link back to a folder already indexed would loop forever.
-      const auto id = directory_id(item);
-      if (!id || !visited.insert(*id).second) continue;
-      index_folder(root, item, index, visited);
-      continue;
-    }
-    if (status_ec) continue;
-    // Lexical: a file reached through a link keeps the path it was found at.
-    const auto relative = item.lexically_relative(root);
-    if (relative.empty()) continue;
-    const std::string& raw = relative.native();
-    const auto text =
-        decode_utf8_lossy(std::span(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()));
-    index.insert(normalize(text), item);
-  }
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> DataDirIndex::lookup(std::string_view name) const {
@@ -140,9 +100,7 @@ void DataDirIndex::insert(std::string key, std::filesystem::path path) {
 
 void index_dir(const std::filesystem::path& root, const std::filesystem::path& folder,
                DataDirIndex& index) {
-  std::set<DirectoryId> visited;
-  if (const auto id = directory_id(folder)) visited.insert(*id);
-  index_folder(root, folder, index, visited);
+  detail::walk_folder(root, folder, index, common::folder::open_reader);
 }
 
 GrfArchive::GrfArchive() : alias_(std::make_unique<detail::AliasState>()) {}

@@ -1,3 +1,4 @@
+#include "data_dir_walk.hpp"
 #include "grf_test_archive.hpp"
 
 #include <kelvanor/formats/grf.hpp>
@@ -16,6 +17,8 @@ using kelvanor::formats::GrfFileInfo;
 using kelvanor::formats::IoErrorKind;
 using namespace kelvanor::formats::testing;
 using kelvanor::test_support::LogCapture;
+namespace detail = kelvanor::formats::grf::detail;
+namespace folder = kelvanor::common::folder;
 namespace fs = std::filesystem;
 
 class LayeredArchive : public ::testing::Test {
@@ -183,16 +186,120 @@ TEST_F(LayeredArchive, Listings) {
   EXPECT_EQ(layered->find_first_with_extension(".gat"), std::nullopt);
 }
 
-TEST_F(LayeredArchive, LinkLoopsInTheLooseFolderAreVisitedOnce) {
+TEST_F(LayeredArchive, AFolderIsIndexedUnderEveryNameALinkGivesItButALoopIsNotEntered) {
+  const auto loose = dir_.path() / "loose";
   dir_.write("loose/sub/a.txt", bytes_of("a"));
+  dir_.write("loose/sub/deeper/c.txt", bytes_of("c"));
   dir_.write("elsewhere/b.txt", bytes_of("b"));
-  fs::create_directory_symlink(dir_.path() / "loose", dir_.path() / "loose/sub/back");
-  fs::create_directory_symlink(dir_.path() / "elsewhere", dir_.path() / "loose/linked");
-  auto layered = GrfArchive::open_layered({archive("p.grf", {})}, dir_.path() / "loose");
+  dir_.write("loose/x/f.txt", bytes_of("f"));
+  dir_.write("loose/y/g.txt", bytes_of("g"));
+  fs::create_directory_symlink(loose / "sub", loose / "again");
+  fs::create_directory_symlink(dir_.path() / "elsewhere", loose / "linked");
+  // Links to a folder above: the top, and two folders up.
+  fs::create_directory_symlink(loose, loose / "sub/back");
+  fs::create_directory_symlink(loose / "sub", loose / "sub/deeper/up");
+  // Two folders that each lead to the other.
+  fs::create_directory_symlink(loose / "y", loose / "x/to_y");
+  fs::create_directory_symlink(loose / "x", loose / "y/to_x");
+  auto layered = GrfArchive::open_layered({archive("p.grf", {})}, loose);
   ASSERT_TRUE(layered);
-  EXPECT_EQ(layered->data_dir_index()->size(), 2u);
-  EXPECT_EQ(layered->read_file("data/sub/a.txt"), bytes_of("a"));
-  EXPECT_EQ(layered->read_file("data/linked/b.txt"), bytes_of("b"));
+  const std::pair<const char*, const char*> reads[] = {
+      {"data/sub/a.txt", "a"},          {"data/again/a.txt", "a"},  {"data/sub/deeper/c.txt", "c"},
+      {"data/again/deeper/c.txt", "c"}, {"data/linked/b.txt", "b"}, {"data/x/f.txt", "f"},
+      {"data/x/to_y/g.txt", "g"},       {"data/y/g.txt", "g"},      {"data/y/to_x/f.txt", "f"},
+  };
+  for (const auto& [name, text] : reads)
+    EXPECT_EQ(layered->read_file(name), bytes_of(text)) << name;
+  // Nothing more: no name passes through a loop.
+  EXPECT_EQ(layered->data_dir_index()->size(), std::size(reads));
+}
+
+// A listing whose reads fail `failures` times before each of its steps.
+class FailingReads final : public folder::Reader {
+ public:
+  FailingReads(std::unique_ptr<folder::Reader> reader, std::size_t failures)
+      : reader_(std::move(reader)), failures_(failures), left_(failures) {}
+  folder::ReadStep read() override {
+    if (left_ > 0) {
+      --left_;
+      return {folder::ReadStep::Kind::Failed, {}};
+    }
+    left_ = failures_;
+    return reader_->read();
+  }
+
+ private:
+  std::unique_ptr<folder::Reader> reader_;
+  std::size_t failures_;
+  std::size_t left_;
+};
+
+// Cases: how often the reads of one folder's listing fail before each of
+// its items; its items are indexed while the failures stay under the
+// bound, and the rest of the tree whatever they are. Items whose kind
+// cannot be read (a link to nothing, a link to itself) are skipped.
+TEST_F(LayeredArchive, AnItemThatCannotBeReadIsSkippedWhileItsListingGoesOn) {
+  const auto loose = dir_.path() / "loose";
+  dir_.write("loose/top.txt", bytes_of("t"));
+  dir_.write("loose/sub/one.txt", bytes_of("1"));
+  dir_.write("loose/sub/two.txt", bytes_of("2"));
+  dir_.write("loose/other/o.txt", bytes_of("o"));
+  fs::create_symlink(dir_.path() / "nowhere", loose / "gone.txt");
+  fs::create_symlink(loose / "sub/self", loose / "sub/self");
+  struct Case {
+    std::size_t failures;
+    bool sub_indexed;
+  };
+  for (const auto& c : {Case{0, true}, Case{1, true}, Case{folder::kMaxFailedReads - 1, true},
+                        Case{folder::kMaxFailedReads, false}}) {
+    SCOPED_TRACE(c.failures);
+    LogCapture log;
+    kelvanor::formats::DataDirIndex index;
+    detail::walk_folder(loose, loose, index, [&](const fs::path& folder) {
+      auto reader = folder::open_reader(folder);
+      if (!reader || folder != loose / "sub") return reader;
+      return std::unique_ptr<folder::Reader>(
+          std::make_unique<FailingReads>(std::move(reader), c.failures));
+    });
+    EXPECT_EQ(index.lookup("top.txt"), loose / "top.txt");
+    EXPECT_EQ(index.lookup("other/o.txt"), loose / "other/o.txt");
+    EXPECT_EQ(index.lookup("sub/one.txt").has_value(), c.sub_indexed);
+    EXPECT_EQ(index.lookup("sub/two.txt").has_value(), c.sub_indexed);
+    EXPECT_EQ(index.size(), c.sub_indexed ? 4U : 2U);
+    EXPECT_EQ(log.texts(spdlog::level::warn).size(), c.sub_indexed ? 0U : 1U);
+  }
+}
+
+// The walk goes 32 folders deep and lists a bounded number of items,
+// warning once of what it leaves out.
+TEST_F(LayeredArchive, TheWalkOfTheLooseFolderIsBounded) {
+  const auto loose = dir_.path() / "loose";
+  fs::path deep;
+  for (std::size_t level = 0; level < detail::kMaxWalkDepth; ++level) deep /= "d";
+  dir_.write("loose" / deep / "deep.txt", bytes_of("deep"));
+  dir_.write("loose" / deep / "d/deeper.txt", bytes_of("deeper"));
+  dir_.write("loose" / deep / "d/d/deepest.txt", bytes_of("deepest"));
+  {
+    LogCapture log;
+    auto layered = GrfArchive::open_layered({archive("p.grf", {})}, loose);
+    ASSERT_TRUE(layered);
+    EXPECT_EQ(layered->read_file(("data" / deep / "deep.txt").string()), bytes_of("deep"));
+    EXPECT_EQ(layered->data_dir_index()->size(), 1U);
+    EXPECT_EQ(log.texts(spdlog::level::warn),
+              std::vector<std::string>{"data_dir " + loose.string() +
+                                       ": folders more than 32 deep are not indexed (the first: " +
+                                       (loose / deep / "d").string() + ")"});
+  }
+
+  for (const char* name : {"a", "b", "c", "e", "f"}) dir_.write(fs::path("few") / name, {});
+  LogCapture log;
+  kelvanor::formats::DataDirIndex index;
+  detail::walk_folder(dir_.path() / "few", dir_.path() / "few", index, folder::open_reader,
+                      {.items = 3});
+  EXPECT_EQ(index.size(), 3U);
+  EXPECT_EQ(log.texts(spdlog::level::warn),
+            std::vector<std::string>{"data_dir " + (dir_.path() / "few").string() +
+                                     ": more than 3 items; the rest is not indexed"});
 }
 
 TEST_F(LayeredArchive, ConcurrentReadsThroughEveryLayer) {

@@ -1,3 +1,5 @@
+#include <kelvanor/ui_component/game/basic_info_window.hpp>
+#include <kelvanor/ui_component/game/homun_window.hpp>
 #include <kelvanor/ui_component/helper/fallback.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
 
@@ -5,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -83,6 +86,23 @@ TEST(WindowChrome, GaugeCapsFollowTheFilledEnd) {
     ASSERT_EQ(calls.size(), fraction > 0 ? 2U : 1U) << fraction;
     expect_color(top_color(calls[0]), palette::kInactiveCell);
     EXPECT_EQ(bounds(calls.back()).width, 100.0F);
+  }
+}
+
+// The gauge's six pictures in their order, and the windows that draw a
+// gauge load every one of them.
+TEST(WindowChrome, TheGaugePicturesAreOneListTheGaugeWindowsLoad) {
+  const auto paths = chrome::gauge_texture_paths();
+  const std::vector<std::string> want = {kBasic + "gzered_left.bmp",  kBasic + "gzered_mid.bmp",
+                                         kBasic + "gzered_right.bmp", kBasic + "gzeblue_left.bmp",
+                                         kBasic + "gzeblue_mid.bmp",  kBasic + "gzeblue_right.bmp"};
+  EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.end()), want);
+  namespace game = kelvanor::ui_component::game;
+  for (const auto loaded :
+       {game::BasicInfoWindow::grf_texture_paths(), game::HomunWindow::grf_texture_paths()}) {
+    for (const auto path : paths) {
+      EXPECT_NE(std::find(loaded.begin(), loaded.end(), path), loaded.end()) << path;
+    }
   }
 }
 

@@ -43,8 +43,14 @@ UiFrame::UiFrame(UiContext& ctx_, const FontAtlas& font_, StateCache& cache_, fl
 }
 
 UiFrameOutput UiFrame::finish() && {
+  const bool pointer_used = on_interface(pointer_rects_, ctx.pointer);
   return UiFrameOutput{std::move(draw_calls), std::move(overlay_calls), pointer_used,
-                       pointer_on_control};
+                       pointer_on_control, std::move(pointer_rects_)};
+}
+
+bool on_interface(std::span<const Rect> pointer_rects, const Vec2& point) {
+  return std::any_of(pointer_rects.begin(), pointer_rects.end(),
+                     [&](const Rect& rect) { return rect.contains(point); });
 }
 
 Rect UiFrame::window_at(WidgetId id, float width, float height, float title_height, float default_x,

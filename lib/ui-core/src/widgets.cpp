@@ -93,13 +93,17 @@ void UiFrame::colored_text(float x, float y, std::string_view text, const Color&
 
 // ---- clickable widgets
 
+bool UiFrame::claim_pointer(const Rect& rect) {
+  pointer_rects_.push_back(rect);
+  return rect.contains(ctx.pointer);
+}
+
 WidgetResponse UiFrame::respond(WidgetId id, const Rect& rect, bool control) {
   WidgetResponse r;
-  const bool inside = rect.contains(ctx.pointer);
   // The pointer is over the interface even where this widget may not take
   // it (a modal prompt elsewhere, a window above): its press never reaches
   // the world under the window.
-  if (inside) pointer_used = true;
+  const bool inside = claim_pointer(rect);
   r.hovered = inside && pointer_available();
   if (r.hovered) {
     if (control) pointer_on_control = true;
@@ -167,8 +171,7 @@ void UiFrame::checkbox_display(const Rect& rect, bool checked, std::string_view 
 DragResponse UiFrame::drag_handle(WidgetId id, const Rect& rect, bool enabled) {
   auto& state = cache.get_or_default<ResizeDragState>(id);
   DragResponse d;
-  const bool inside = rect.contains(ctx.pointer);
-  if (inside) pointer_used = true;
+  const bool inside = claim_pointer(rect);
   d.hovered = inside && pointer_available();
   if (d.hovered) {
     pointer_on_control = true;

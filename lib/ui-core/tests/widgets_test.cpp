@@ -191,6 +191,11 @@ TEST(UiFrameButton, AWindowBarredByAModalPromptStillHoldsThePointer) {
     (void)f.interact(1, f.window_at(1, 300, 300, 20, 0, 0));
   });
   EXPECT_FALSE(away.pointer_used);
+  // The window as drawn: a press made after the pointer came back onto it,
+  // before the next frame, is the interface's; one beside it the world's.
+  EXPECT_TRUE(kelvanor::ui_core::on_interface(away.pointer_rects, {300, 300}));
+  EXPECT_FALSE(kelvanor::ui_core::on_interface(away.pointer_rects, {301, 300}));
+  EXPECT_TRUE(kelvanor::ui_core::on_interface(out.pointer_rects, {0, 0}));
 }
 
 TEST(UiFrameButton, HoveredClickTakesTheFocusInteractLeavesTheControlFlag) {

@@ -288,8 +288,13 @@ struct AppInput {
   bool alt_held = false;
   bool shift_held = false;
   bool ctrl_held = false;
+  // Whether the pointer lies on the interface as the last frame drew it
+  // (`interface_rects`): set by each frame, and again by each move of the
+  // pointer, so that a press made before the next frame, after the pointer
+  // left a window or a pop-up or came onto one, goes where it was made.
   bool pointer_over_ui = false;
   bool left_press_on_ui = false;
+  std::vector<ui_core::Rect> interface_rects;
 };
 
 struct App {
@@ -851,11 +856,12 @@ struct App {
   // (client/src/events/skill_use.cpp, skills.cpp) ---
 
   // The one entry for using a skill: enters the targeting its target type
-  // asks for, or sends the use request at once for a skill used on oneself
-  // (unless `check_cooldown` is set and it cools down). While hidden only
-  // the skills usable from hiding go on; the cart change opens the cart
-  // selection instead of sending anything.
-  void request_use_skill(models::enums::SkillEnum skill, std::uint16_t level, bool check_cooldown);
+  // asks for, marked with its source, or sends the use request at once for
+  // a skill used on oneself (the player's waits while it cools down, an
+  // item's does not). While hidden only the skills usable from hiding go
+  // on; the cart change opens the cart selection instead of sending
+  // anything.
+  void request_use_skill(models::enums::SkillEnum skill, std::uint16_t level, AimSource source);
   // Removes the cast mark of `caster` (0: the local player) and the lock-on
   // effect on the unit it aimed at.
   void remove_cast_mark(std::uint32_t caster);

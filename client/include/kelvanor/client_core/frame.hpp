@@ -11,6 +11,7 @@
 #include <kelvanor/game/event.hpp>
 #include <kelvanor/renderer/sprite.hpp>
 #include <kelvanor/ui_core/draw_data.hpp>
+#include <kelvanor/ui_core/rect.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -77,6 +78,8 @@ struct ScreenUi {
   std::vector<ui_core::UiDrawCall> top_calls;
   bool pointer_over_ui = false;  // the pointer is over interface content
   bool pointer_taken = false;    // the interface took a mouse press
+  // Where the interface takes the pointer, as drawn (`ui_core::on_interface`).
+  std::vector<ui_core::Rect> pointer_rects;
 };
 
 }  // namespace kelvanor::client_core

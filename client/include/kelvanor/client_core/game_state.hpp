@@ -261,6 +261,12 @@ struct World {
 // Skill targeting and pending skills name no skill with this value.
 inline constexpr std::uint16_t kNoSkill = 65535;
 
+// What set a skill's aim going: the player (the skill tree, a hotkey) or an
+// item that casts a skill (a scroll), whose use is spent already. A right
+// press, which starts a camera drag, ends the player's aim and keeps an
+// item's.
+enum class AimSource : std::uint8_t { Player, Item };
+
 // What the player's clicks and keys have set in motion.
 struct PlayerActions {
   std::optional<std::uint32_t> attack_target;
@@ -277,6 +283,7 @@ struct PlayerActions {
   std::uint16_t targeting_mode = kNoSkill;
   std::uint16_t targeting_skill = 0;
   std::uint16_t targeting_level = 0;
+  AimSource targeting_source = AimSource::Player;
   std::uint16_t pending_unit_skill = kNoSkill;
   std::uint16_t pending_unit_skill_level = 0;
   std::uint8_t pending_unit_skill_flag = 0;

@@ -6,6 +6,7 @@
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
 
 #include "game/window_place.hpp"
+#include "helper/path_list.hpp"
 
 #include <fmt/format.h>
 
@@ -27,47 +28,38 @@ using ui_core::Color;
 #define KELVANOR_BASIC "data/texture/유저인터페이스/basic_interface/"
 constexpr std::string_view kBackground = KELVANOR_BASIC "basewin_bg.bmp";
 constexpr std::string_view kCompactBackground = KELVANOR_BASIC "basewin_mini.bmp";
-constexpr std::string_view kRedLeft = KELVANOR_BASIC "gzered_left.bmp";
-constexpr std::string_view kRedMid = KELVANOR_BASIC "gzered_mid.bmp";
-constexpr std::string_view kRedRight = KELVANOR_BASIC "gzered_right.bmp";
-constexpr std::string_view kBlueLeft = KELVANOR_BASIC "gzeblue_left.bmp";
-constexpr std::string_view kBlueMid = KELVANOR_BASIC "gzeblue_mid.bmp";
-constexpr std::string_view kBlueRight = KELVANOR_BASIC "gzeblue_right.bmp";
 constexpr std::string_view kCornerOff = KELVANOR_BASIC "sys_base_off.bmp";
 constexpr std::string_view kCornerOn = KELVANOR_BASIC "sys_base_on.bmp";
 constexpr std::string_view kMiniOff = KELVANOR_BASIC "sys_mini_off.bmp";
 constexpr std::string_view kMiniOn = KELVANOR_BASIC "sys_mini_on.bmp";
 constexpr std::string_view kMenuButton = KELVANOR_BASIC "btn_equip_off.bmp";
-constexpr std::array<std::string_view, 28> kPaths = {
-    kBackground,
-    kCompactBackground,
-    kRedLeft,
-    kRedMid,
-    kRedRight,
-    kBlueLeft,
-    kBlueMid,
-    kBlueRight,
-    kCornerOff,
-    kCornerOn,
-    kMiniOff,
-    kMiniOn,
-    KELVANOR_BASIC "btn_option_off.bmp",
-    KELVANOR_BASIC "btn_option_on.bmp",
-    KELVANOR_BASIC "btn_status_off.bmp",
-    KELVANOR_BASIC "btn_status_on.bmp",
-    kMenuButton,
-    KELVANOR_BASIC "btn_equip_on.bmp",
-    KELVANOR_BASIC "btn_items_off.bmp",
-    KELVANOR_BASIC "btn_items_on.bmp",
-    KELVANOR_BASIC "btn_map_off.bmp",
-    KELVANOR_BASIC "btn_map_on.bmp",
-    KELVANOR_BASIC "btn_skill_off.bmp",
-    KELVANOR_BASIC "btn_skill_on.bmp",
-    KELVANOR_BASIC "btn_friend_off.bmp",
-    KELVANOR_BASIC "btn_friend_on.bmp",
-    KELVANOR_BASIC "btn_dialog_off.bmp",
-    KELVANOR_BASIC "btn_dialog_on.bmp",
-};
+constexpr auto kGauge = chrome::gauge_texture_paths();
+// The blue set's left cap, whose size the window takes for both sets.
+constexpr std::string_view kGaugeCap = kGauge[chrome::gauge_set(false)];
+constexpr auto kPaths =
+    helper::join_paths(std::array<std::string_view, 2>{kBackground, kCompactBackground}, kGauge,
+                       std::array<std::string_view, 20>{
+                           kCornerOff,
+                           kCornerOn,
+                           kMiniOff,
+                           kMiniOn,
+                           KELVANOR_BASIC "btn_option_off.bmp",
+                           KELVANOR_BASIC "btn_option_on.bmp",
+                           KELVANOR_BASIC "btn_status_off.bmp",
+                           KELVANOR_BASIC "btn_status_on.bmp",
+                           kMenuButton,
+                           KELVANOR_BASIC "btn_equip_on.bmp",
+                           KELVANOR_BASIC "btn_items_off.bmp",
+                           KELVANOR_BASIC "btn_items_on.bmp",
+                           KELVANOR_BASIC "btn_map_off.bmp",
+                           KELVANOR_BASIC "btn_map_on.bmp",
+                           KELVANOR_BASIC "btn_skill_off.bmp",
+                           KELVANOR_BASIC "btn_skill_on.bmp",
+                           KELVANOR_BASIC "btn_friend_off.bmp",
+                           KELVANOR_BASIC "btn_friend_on.bmp",
+                           KELVANOR_BASIC "btn_dialog_off.bmp",
+                           KELVANOR_BASIC "btn_dialog_on.bmp",
+                       });
 #undef KELVANOR_BASIC
 
 constexpr float kWidth = BasicInfoWindow::kDefaultRect.width;
@@ -154,7 +146,7 @@ std::span<const std::string_view> BasicInfoWindow::grf_texture_paths() { return 
 void BasicInfoWindow::set_texture_sizes(const ui_core::TextureSizeLookup& lookup) {
   read_size(lookup, bi::kBackground, bg_size);
   read_size(lookup, bi::kCompactBackground, compact_bg_size);
-  read_size(lookup, bi::kBlueLeft, gauge_cap_size);
+  read_size(lookup, bi::kGaugeCap, gauge_cap_size);
   read_size(lookup, bi::kMenuButton, menu_button_size);
   read_size(lookup, bi::kMiniOff, sys_button_size);
 }
@@ -164,13 +156,13 @@ void BasicInfoWindow::draw_bar_grf(ui_core::UiFrame& frame, float x, float y, fl
   if (!(fraction > 0.0F)) return;
   namespace chrome = helper::window_chrome;
   const float middle = std::floor(std::min(1.0F, fraction) * bi::kGaugeMiddle);
-  chrome::draw_textured_quad(frame, x, y, cap_width, height, red ? bi::kRedLeft : bi::kBlueLeft);
+  const std::size_t set = chrome::gauge_set(red);
+  chrome::draw_textured_quad(frame, x, y, cap_width, height, bi::kGauge[set]);
   if (middle > 0.0F) {
-    chrome::draw_textured_quad(frame, x + cap_width, y, middle, height,
-                               red ? bi::kRedMid : bi::kBlueMid);
+    chrome::draw_textured_quad(frame, x + cap_width, y, middle, height, bi::kGauge[set + 1]);
   }
   chrome::draw_textured_quad(frame, x + cap_width + middle, y, cap_width, height,
-                             red ? bi::kRedRight : bi::kBlueRight);
+                             bi::kGauge[set + 2]);
 }
 
 void BasicInfoWindow::draw_bar_fallback(ui_core::UiFrame& frame, float x, float y, float fraction,

@@ -458,7 +458,7 @@ void ChatWindow::draw_log(UiFrame& frame, ChatWindowState& state) {
   const std::size_t max_scroll = row_count > visible ? row_count - visible : 0;
 
   const Rect log_rect{x, y, state.width, log_h};
-  if (log_rect.contains(frame.ctx.pointer)) frame.pointer_used = true;
+  (void)frame.claim_pointer(log_rect);
   if (const float wheel = frame.take_scroll(log_rect); wheel != 0.0F) {
     const auto wanted =
         static_cast<std::int64_t>(state.scroll) + chat_nearest_row(static_cast<double>(wheel));

@@ -8,6 +8,7 @@
 
 #include "game/rename_field.hpp"
 #include "game/window_place.hpp"
+#include "helper/path_list.hpp"
 
 #include <fmt/format.h>
 
@@ -29,7 +30,6 @@ using ui_core::Color;
 constexpr std::string_view kHomunBackground = KELVANOR_UI "basic_interface/homuninfo_bg.bmp";
 constexpr std::string_view kHomunCloseOff = KELVANOR_UI "basic_interface/sys_close_off.bmp";
 constexpr std::string_view kHomunCloseOn = KELVANOR_UI "basic_interface/sys_close_on.bmp";
-constexpr std::string_view kHomunGaugeCap = KELVANOR_UI "basic_interface/gzeblue_left.bmp";
 constexpr std::array<std::string_view, 3> kHomunDeleteFaces = {
     KELVANOR_UI "btn_del.bmp", KELVANOR_UI "btn_del_a.bmp", KELVANOR_UI "btn_del_b.bmp"};
 constexpr std::array<std::string_view, 3> kHomunSkillFaces = {
@@ -40,30 +40,28 @@ constexpr std::array<std::string_view, 3> kHomunRenameFaces = {KELVANOR_UI "btn_
 constexpr std::array<std::string_view, 3> kHomunFeedFaces = {
     KELVANOR_UI "btn_feed.bmp", KELVANOR_UI "btn_feed_a.bmp", KELVANOR_UI "btn_feed_b.bmp"};
 
-constexpr std::array<std::string_view, 22> kHomunWindowPaths = {
-    kHomunBackground,
-    KELVANOR_UI "basic_interface/titlebar_mid.bmp",
-    kHomunCloseOff,
-    kHomunCloseOn,
-    kHomunDeleteFaces[0],
-    kHomunDeleteFaces[1],
-    kHomunDeleteFaces[2],
-    kHomunSkillFaces[0],
-    kHomunSkillFaces[1],
-    kHomunSkillFaces[2],
-    kHomunRenameFaces[0],
-    kHomunRenameFaces[1],
-    kHomunRenameFaces[2],
-    kHomunFeedFaces[0],
-    kHomunFeedFaces[1],
-    kHomunFeedFaces[2],
-    KELVANOR_UI "basic_interface/gzered_left.bmp",
-    KELVANOR_UI "basic_interface/gzered_mid.bmp",
-    KELVANOR_UI "basic_interface/gzered_right.bmp",
-    kHomunGaugeCap,
-    KELVANOR_UI "basic_interface/gzeblue_mid.bmp",
-    KELVANOR_UI "basic_interface/gzeblue_right.bmp",
-};
+constexpr auto kHomunWindowPaths = helper::join_paths(
+    std::array<std::string_view, 16>{
+        kHomunBackground,
+        KELVANOR_UI "basic_interface/titlebar_mid.bmp",
+        kHomunCloseOff,
+        kHomunCloseOn,
+        kHomunDeleteFaces[0],
+        kHomunDeleteFaces[1],
+        kHomunDeleteFaces[2],
+        kHomunSkillFaces[0],
+        kHomunSkillFaces[1],
+        kHomunSkillFaces[2],
+        kHomunRenameFaces[0],
+        kHomunRenameFaces[1],
+        kHomunRenameFaces[2],
+        kHomunFeedFaces[0],
+        kHomunFeedFaces[1],
+        kHomunFeedFaces[2],
+    },
+    chrome::gauge_texture_paths());
+// The gauge's cap, whose width the window takes for both sets.
+constexpr std::string_view kHomunGaugeCap = chrome::gauge_texture_paths()[chrome::gauge_set(false)];
 #undef KELVANOR_UI
 
 constexpr float kHomunWidth = 280.0F;

@@ -19,11 +19,6 @@ constexpr std::string_view kMiniOn = KELVANOR_BASIC_INTERFACE "sys_mini_on.bmp";
 constexpr std::string_view kMiniOff = KELVANOR_BASIC_INTERFACE "sys_mini_off.bmp";
 constexpr std::string_view kCloseOn = KELVANOR_BASIC_INTERFACE "sys_close_on.bmp";
 constexpr std::string_view kCloseOff = KELVANOR_BASIC_INTERFACE "sys_close_off.bmp";
-constexpr std::array<std::string_view, 6> kGaugePaths = {
-    KELVANOR_BASIC_INTERFACE "gzered_left.bmp",  KELVANOR_BASIC_INTERFACE "gzered_mid.bmp",
-    KELVANOR_BASIC_INTERFACE "gzered_right.bmp", KELVANOR_BASIC_INTERFACE "gzeblue_left.bmp",
-    KELVANOR_BASIC_INTERFACE "gzeblue_mid.bmp",  KELVANOR_BASIC_INTERFACE "gzeblue_right.bmp",
-};
 #undef KELVANOR_BASIC_INTERFACE
 
 constexpr Color kWhite = {1.0F, 1.0F, 1.0F, 1.0F};
@@ -74,14 +69,15 @@ void draw_gauge(ui_core::UiFrame& frame, float x, float y, float w, float h, flo
     return;
   }
   if (f <= 0.0F) return;
-  const std::size_t set = red ? 0 : 3;
+  constexpr auto kGauge = gauge_texture_paths();
+  const std::size_t set = gauge_set(red);
   const float c = cap_width;
   // The middle never exceeds the room between the two caps at full width.
   const float middle =
       std::fmin(std::fmax(w - 2 * c, 0.0F), std::fmax(std::fmax(f * w, 0.0F) - 2 * c, 0.0F));
-  draw_textured_quad(frame, x, y, c, h, kGaugePaths[set]);
-  if (middle > 0.0F) draw_textured_quad(frame, x + c, y, middle, h, kGaugePaths[set + 1]);
-  draw_textured_quad(frame, x + c + middle, y, c, h, kGaugePaths[set + 2]);
+  draw_textured_quad(frame, x, y, c, h, kGauge[set]);
+  if (middle > 0.0F) draw_textured_quad(frame, x + c, y, middle, h, kGauge[set + 1]);
+  draw_textured_quad(frame, x + c + middle, y, c, h, kGauge[set + 2]);
 }
 
 void draw_value_bar(ui_core::UiFrame& frame, float x, float y, float w, float h, float fraction,

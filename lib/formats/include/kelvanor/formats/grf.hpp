@@ -194,8 +194,12 @@ class DataDirIndex {
 };
 
 // Adds every file below `folder` to the index, keyed relative to `root`.
-// Links are followed, but a folder already visited is not entered again.
-// Folders that cannot be listed are skipped without a word.
+// Links are followed, and a folder is indexed under every name they give
+// it; only a folder already on the chain above (a loop) is not entered
+// again. An item that cannot be read, and a folder that cannot be listed,
+// are skipped without a word; the walk goes at most 32 folders deep and
+// lists at most 1,048,576 items, and warns of what it leaves out past
+// either.
 void index_dir(const std::filesystem::path& root, const std::filesystem::path& folder,
                DataDirIndex& index);
 

@@ -141,7 +141,15 @@ struct UiFrameOutput {
   // window under a modal prompt is still in the way of the world).
   bool pointer_used = false;
   bool pointer_on_control = false;
+  // Every rectangle a widget of the frame tested the pointer against: the
+  // interface as the frame drew it. Until the next frame a press is the
+  // interface's exactly when the pointer, wherever it has moved since, lies
+  // in one of them (`on_interface`).
+  std::vector<Rect> pointer_rects;
 };
+
+// Whether `point` lies on the interface that `pointer_rects` describes.
+[[nodiscard]] bool on_interface(std::span<const Rect> pointer_rects, const Vec2& point);
 
 class UiFrame {
  public:
@@ -257,6 +265,12 @@ class UiFrame {
 
   // ---- others
 
+  // Where `rect` is drawn the pointer is on the interface, whether or not
+  // the widget may act this frame: the rectangle joins the frame's pointer
+  // rectangles, of which the output's `pointer_used` is made. Whether the
+  // pointer is inside.
+  bool claim_pointer(const Rect& rect);
+
   // This frame's wheel movement when the pointer is inside and available,
   // which then goes to no one else; otherwise 0.
   float take_scroll(const Rect& rect);
@@ -293,7 +307,6 @@ class UiFrame {
   const WindowPositions& saved_positions;
   float time = 0.0F;  // seconds since the client started
   bool textures_loaded = false;
-  bool pointer_used = false;
   bool pointer_on_control = false;
   bool popup_layer = false;
   // A dialog or window owns the keyboard this frame: set by the in-game
@@ -302,6 +315,8 @@ class UiFrame {
   bool keyboard_claimed = false;
 
  private:
+  std::vector<Rect> pointer_rects_;  // see `claim_pointer`
+
   // Whether the modal set or a hovered window above bars `id`.
   [[nodiscard]] bool is_barred(WidgetId id) const;
   // The hover rule, the pointer flags and the focus of a clickable widget;

@@ -14,6 +14,8 @@
 #include <kelvanor/ui_core/draw.hpp>
 #include <kelvanor/ui_core/frame.hpp>
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,6 +77,22 @@ void draw_textured_quad(ui_core::UiFrame& frame, float x, float y, float w, floa
                         std::string_view path);
 // One flat quad, appended whatever its size.
 void push_quad(ui_core::UiFrame& frame, float x, float y, float w, float h, const Color& color);
+// The gauge's pictures, the one list of them: the red set's left cap,
+// middle and right cap, then the blue set's. Constant, so that the windows
+// that draw a gauge build their texture lists from it.
+constexpr std::array<std::string_view, 6> gauge_texture_paths() {
+  return {
+      "data/texture/유저인터페이스/basic_interface/gzered_left.bmp",
+      "data/texture/유저인터페이스/basic_interface/gzered_mid.bmp",
+      "data/texture/유저인터페이스/basic_interface/gzered_right.bmp",
+      "data/texture/유저인터페이스/basic_interface/gzeblue_left.bmp",
+      "data/texture/유저인터페이스/basic_interface/gzeblue_mid.bmp",
+      "data/texture/유저인터페이스/basic_interface/gzeblue_right.bmp",
+  };
+}
+// Where a set starts in `gauge_texture_paths`: its left cap, then its
+// middle and its right cap.
+constexpr std::size_t gauge_set(bool red) { return red ? 0 : 3; }
 // A tab's label with its pen at `baseline`: centred on the tab, or, when
 // wider than the tab, from the tab's left edge and cut at its right one, so
 // that it never reaches past its tab.
