@@ -23,6 +23,7 @@
 #include "support/cursor_sprite.hpp"
 #include "support/enter_map.hpp"
 #include "support/looks_on_screen.hpp"
+#include "support/player_session.hpp"
 #include "support/running_client.hpp"
 #include "support/screen_checks.hpp"
 #include "support/unit_messages.hpp"

@@ -9,11 +9,13 @@
 #include <kelvanor/test_support/game_records.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 #include <kelvanor/test_support/ui_screen.hpp>
+#include <kelvanor/ui_component/game/basic_info_window.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
 #include <kelvanor/ui_component/game/context_menu.hpp>
 #include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
 #include <kelvanor/ui_component/game/equipment_window.hpp>
 #include <kelvanor/ui_component/game/inventory_window.hpp>
+#include <kelvanor/ui_component/game/item_list_selection_window.hpp>
 #include <kelvanor/ui_component/game/npc_dialog_window.hpp>
 #include <kelvanor/ui_component/game/npc_shop_window.hpp>
 #include <kelvanor/ui_component/game/system_menu.hpp>

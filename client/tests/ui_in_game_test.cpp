@@ -6,13 +6,20 @@
 #include <kelvanor/game/events/items.hpp>
 
 #include <kelvanor/test_support/ui_screen.hpp>
+#include <kelvanor/ui_component/game/basic_info_window.hpp>
 #include <kelvanor/ui_component/game/card_insert_dialog.hpp>
+#include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
+#include <kelvanor/ui_component/game/equipment_window.hpp>
 #include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
 #include <kelvanor/ui_component/game/guild_window.hpp>
 #include <kelvanor/ui_component/game/hotkey_bar_window.hpp>
+#include <kelvanor/ui_component/game/inventory_window.hpp>
 #include <kelvanor/ui_component/game/npc_dialog_window.hpp>
+#include <kelvanor/ui_component/game/npc_shop_window.hpp>
 #include <kelvanor/ui_component/game/skill_talkbox_dialog.hpp>
 #include <kelvanor/ui_component/game/storage_window.hpp>
+#include <kelvanor/ui_component/game/system_menu.hpp>
+#include <kelvanor/ui_component/game/warp_list_window.hpp>
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include <kelvanor/ui_component/game/chat_room_create_window.hpp>
 #include <kelvanor/ui_component/game/chat_room_member_window.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
 #include <kelvanor/ui_component/game/equipment_window.hpp>
 #include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
