@@ -181,6 +181,8 @@ endfunction()
 function(kelvanor_add_program target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${target}-objects OBJECT ${ARG_SOURCES})
+  # Keeps the sanitizers on these objects (see the top CMakeLists.txt).
+  set_target_properties(${target}-objects PROPERTIES KELVANOR_PROGRAM_OBJECTS ON)
   # The libraries' include folders and definitions, for the sources.
   target_link_libraries(${target}-objects PRIVATE ${ARG_LIBS})
   add_executable(${target} $<TARGET_OBJECTS:${target}-objects>)
