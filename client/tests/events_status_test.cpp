@@ -118,6 +118,17 @@ TEST(PlainStatus, TurningOnTwiceKeepsOneSetOfAuras) {
   EXPECT_TRUE(a.keys().status_auras.empty());
 }
 
+// A server naming ever new units, none of them in view: no aura is kept
+// for any, while its start effect still plays; the unit in view keeps its.
+TEST(PlainStatus, AnAuraIsKeptOnlyForAUnitInView) {
+  StatusApp a;
+  for (std::uint32_t id = 9'000'000; id < 9'001'000; ++id) a.status(id, 86, true, 0, 5000);
+  EXPECT_TRUE(a.keys().status_auras.empty());
+  a.status(kOther, 86, true, 0, 5000);
+  EXPECT_EQ(a.keys().status_auras.size(), 1U);
+  EXPECT_TRUE(a.keys().status_auras.contains({kOther, std::uint16_t{86}}));
+}
+
 TEST(PlainStatus, StartAndEndEffectsAndTheSound) {
   // Run (133) has an end effect only; Ting (134) a start effect and a world
   // sound for every unit; Chasewalk2 (182) an interface sound for the local

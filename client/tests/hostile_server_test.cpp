@@ -3,6 +3,7 @@
 // and what the client keeps, writes and logs afterwards is measured.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/formats/zlib.hpp>
+#include <kelvanor/game/banner.hpp>
 #include <kelvanor/game/data_table/message_tables.hpp>
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/items.hpp>
@@ -1309,6 +1310,13 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          server.send_message(m);
        },
        [&](const App& a) { return gs(a).world.arrows.size(); }, "arrows in flight"},
+      {"banners waiting", game::banner::BannerState::kMaxQueued, none,
+       [](HostileServer& server, std::uint32_t i) {
+         pk::PacketZcBroadcast m;
+         m.msg = "@Aviso " + std::to_string(i);  // a banner shown once
+         server.send_message(m);
+       },
+       [&](const App& a) { return gs(a).banner.queue.size(); }, "banners wait"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -169,7 +169,10 @@ void apply_plain(App& app, const ev::StatusIconChanged& p, std::uint32_t id, boo
     for (const auto effect : reaction.on_end) queue.spawn_on(effect, id);
     return;
   }
-  if (!reaction.aura.empty()) {
+  // An aura lives on a unit in view: one for a unit the client does not
+  // know would have nothing to follow and would stay until the map is left,
+  // so a server naming ever new units would grow the auras without end.
+  if (!reaction.aura.empty() && app.game.game_state.world.entities.get(id) != nullptr) {
     spawn_status_aura(app, id, p.index, reaction.aura, p.remain_ms, reaction.aura_count);
   }
   if (reaction.sound && (local || !reaction.self_only_sound)) {

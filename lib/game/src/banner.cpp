@@ -1,3 +1,4 @@
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/banner.hpp>
 
 #include <algorithm>
@@ -6,7 +7,18 @@
 namespace kelvanor::game::banner {
 
 void BannerState::enqueue(const std::string& text, std::uint16_t times) {
-  queue.insert(queue.end(), std::max<std::uint16_t>(times, 1), text);
+  const std::size_t wanted = std::max<std::uint16_t>(times, 1);
+  const std::size_t room = kMaxQueued - std::min(queue.size(), kMaxQueued);
+  const std::size_t queued = std::min(wanted, room);
+  queue.insert(queue.end(), queued, text);
+  if (queued < wanted && !warned_full_) {
+    warned_full_ = true;
+    common::logger("kelvanor_game::banner")
+        ->warn(
+            "{} banners wait: {} of {} showings of a broadcast are not queued, nor any "
+            "further banner while the queue is full",
+            kMaxQueued, wanted - queued, wanted);
+  }
   if (!current) advance();
 }
 
@@ -14,6 +26,7 @@ void BannerState::advance() {
   if (queue.empty()) {
     current.reset();
     clock.reset();
+    warned_full_ = false;
     return;
   }
   current = std::move(queue.front());

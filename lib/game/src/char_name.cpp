@@ -20,6 +20,14 @@ void CharNameTraits::warn_full(std::uint32_t refused) {
 
 bool CharNameCache::should_request(std::uint32_t id, std::uint64_t now_ms) {
   if (id == 0 || names_.contains(id)) return false;
+  if (requests_.size() >= kMaxRequests && !requests_.contains(id)) {
+    // A request older than the interval may be asked again anyway, so it is
+    // as good as none: those make room first.
+    std::erase_if(requests_, [now_ms](const auto& request) {
+      return now_ms > request.second && now_ms - request.second >= kRequestIntervalMs;
+    });
+    if (requests_.size() >= kMaxRequests) return false;
+  }
   const auto [request, fresh] = requests_.try_emplace(id, now_ms);
   if (fresh) return true;
   const std::uint64_t since = now_ms > request->second ? now_ms - request->second : 0;

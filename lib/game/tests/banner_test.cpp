@@ -1,6 +1,11 @@
 #include <kelvanor/game/banner.hpp>
 
+#include <kelvanor/test_support/log_capture.hpp>
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace banner_test {
 namespace {
@@ -34,6 +39,34 @@ TEST(BannerState, QueuesAndAdvances) {
   banner.enqueue("once", 1);
   EXPECT_EQ(banner.current, "once");
   EXPECT_TRUE(banner.queue.empty());
+}
+
+// A broadcast repeated 65,535 times, and every banner after it, queue only
+// as far as the bound: one warning, and once the queue has emptied a new
+// banner queues again (and a new overflow is told again).
+TEST(BannerState, QueuesAtMostItsBound) {
+  kelvanor::test_support::LogCapture capture(spdlog::level::warn);
+  constexpr auto bound = BannerState::kMaxQueued;
+  BannerState banner;
+  banner.enqueue("repeated", 65535);
+  EXPECT_EQ(banner.current, "repeated");
+  EXPECT_EQ(banner.queue.size(), bound - 1);  // the first showing started
+  banner.enqueue("later", 2);
+  EXPECT_EQ(banner.queue.size(), bound);
+  EXPECT_EQ(banner.queue.back(), "later");
+  banner.enqueue("refused", 1);
+  EXPECT_EQ(banner.queue.back(), "later");
+  EXPECT_EQ(capture.texts(spdlog::level::warn),
+            std::vector<std::string>{
+                "256 banners wait: 65279 of 65535 showings of a broadcast are not queued, nor "
+                "any further banner while the queue is full"});
+
+  while (banner.current) banner.advance();
+  banner.enqueue("after", 1);
+  EXPECT_EQ(banner.current, "after");
+  banner.enqueue("again", 65535);
+  EXPECT_EQ(banner.queue.size(), bound);
+  EXPECT_EQ(capture.texts(spdlog::level::warn).size(), 2U);
 }
 
 }  // namespace

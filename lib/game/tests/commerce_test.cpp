@@ -44,6 +44,18 @@ TEST(CharNameCache, ThrottlesRequests) {
   EXPECT_TRUE(cache.should_request(7, 0));
 }
 
+TEST(CharNameCache, RemembersAtMostItsBoundOfRequests) {
+  CharNameCache cache;
+  const auto bound = static_cast<std::uint32_t>(CharNameCache::kMaxRequests);
+  for (std::uint32_t id = 1; id <= bound; ++id) ASSERT_TRUE(cache.should_request(id, 1000));
+  // Full of fresh requests: a new id waits, one already asked keeps its throttle.
+  EXPECT_FALSE(cache.should_request(bound + 1, 2000));
+  EXPECT_FALSE(cache.should_request(1, 2000));
+  // Once they are stale they give way, and the new id is asked.
+  EXPECT_TRUE(cache.should_request(bound + 1, 3500));
+  EXPECT_TRUE(cache.should_request(1, 3500));
+}
+
 TEST(FloorItem, LabelAndBlink) {
   FloorItem item;
   item.name = "Red Potion";

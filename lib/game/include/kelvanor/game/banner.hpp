@@ -2,9 +2,11 @@
 // the one showing now, and its drawing state, which the in-game interface
 // advances each frame.
 //
-// Owns: `BannerState`. Main thread. Nothing fails.
+// Owns: `BannerState`. Main thread. Nothing fails; a text past the queue's
+// bound is not queued (one warning until the queue has emptied).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -25,16 +27,26 @@ struct BannerClock {
 
 class BannerState {
  public:
+  // The most texts that wait: a banner takes seconds to scroll by, so this
+  // is hours of banners, and a broadcast repeated 65,535 times, or a server
+  // sending broadcasts without end, stops here.
+  static constexpr std::size_t kMaxQueued = 256;
+
   std::deque<std::string> queue;
   std::optional<std::string> current;
   // Present exactly while a banner is current; idle otherwise.
   std::optional<BannerClock> clock;
 
-  // Queues the text `times` times (0 and 1 both mean once); when no banner
-  // is showing, the first queued text starts at once.
+  // Queues the text `times` times (0 and 1 both mean once), as many of
+  // them as the bound leaves room for; when no banner is showing, the first
+  // queued text starts at once.
   void enqueue(const std::string& text, std::uint16_t times);
   // The next queued text starts; with an empty queue the banner goes idle.
   void advance();
+
+ private:
+  // A text was refused since the queue last emptied.
+  bool warned_full_ = false;
 };
 
 }  // namespace kelvanor::game::banner

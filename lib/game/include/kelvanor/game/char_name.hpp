@@ -30,6 +30,10 @@ struct CharNameTraits {
 
 class CharNameCache {
  public:
+  // At most this many requests are remembered; while that many were made
+  // within the last 2.5 seconds, a new id is not asked for.
+  static constexpr std::size_t kMaxRequests = kMaxInView;
+
   // Whether to ask the server for the name of `id` now (client ms); records
   // the request when the answer is yes. Never for id 0 or a known name.
   [[nodiscard]] bool should_request(std::uint32_t id, std::uint64_t now_ms);
