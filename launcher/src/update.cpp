@@ -129,10 +129,12 @@ Result<FileIdentity> made_at_its_mode(FileOps& ops, int fd, const std::filesyste
   struct stat info {};
   if (const auto looked = ops.status(fd, info)) return fail(Error::from_os(looked, path));
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    const auto owner = fmt::format("uid={},gid={},umask=022", ::geteuid(), ::getegid());
+    // Files for the player alone: a mount that shows them readable to all
+    // would let any user open, and hold, the launcher's lock.
+    const auto owner = fmt::format("uid={},gid={},umask=077", ::geteuid(), ::getegid());
     return fail(fmt::format(
         "o disco da {} não guarda as permissões dos arquivos, e outros usuários poderiam "
-        "alterá-los: monte-o em seu nome com escrita só para o dono (FAT e exFAT: {}; NTFS: {} "
+        "alterá-los: monte-o em seu nome, só para o dono (FAT e exFAT: {}; NTFS: {} "
         "ou permissions)",
         shown_folder, owner, owner));
   }

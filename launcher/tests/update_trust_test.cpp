@@ -574,8 +574,8 @@ class NoModesKept : public NoUnnamedFiles {
 TEST(UpdateModes, ADiskThatKeepsNoModesEndsTheRunAtOnce) {
   const std::string named_disk = fmt::format(
       "o disco da pasta do jogo não guarda as permissões dos arquivos, e outros usuários "
-      "poderiam alterá-los: monte-o em seu nome com escrita só para o dono (FAT e exFAT: "
-      "uid={0},gid={1},umask=022; NTFS: uid={0},gid={1},umask=022 ou permissions)",
+      "poderiam alterá-los: monte-o em seu nome, só para o dono (FAT e exFAT: "
+      "uid={0},gid={1},umask=077; NTFS: uid={0},gid={1},umask=077 ou permissions)",
       ::geteuid(), ::getegid());
   const bool root = ::geteuid() == 0;
   for (const bool left_before : {false, true}) {
