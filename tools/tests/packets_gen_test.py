@@ -54,6 +54,11 @@ class Rejects(unittest.TestCase):
              "fixed_part needs"),
             ('[[message]]\nname = "PacketA"\nid = 1\nlist_first = true\n'
              'fields = [{ name = "x", type = "u8" }]', "list_first needs a record list"),
+            # A secret must have a mask its text forms can write and read back.
+            ('[[message]]\nname = "PacketA"\nid = 1\nfields = [{ name = "k", type = "u8[16]",'
+             ' secret = true }]', "only a char[], string or integer field may be secret"),
+            ('[[message]]\nname = "PacketA"\nid = 1\nfields = [{ name = "k", type = "bool",'
+             ' secret = true }]', "only a char[], string or integer field may be secret"),
         ]
         for body, fragment in cases:
             with self.subTest(fragment=fragment):
