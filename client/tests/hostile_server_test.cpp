@@ -21,6 +21,7 @@
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/companion.hpp>
 #include <kelvanor/packets/messages/floor_item.hpp>
 #include <kelvanor/packets/messages/friend_family.hpp>
 #include <kelvanor/packets/messages/guild_info.hpp>
@@ -1560,6 +1561,35 @@ TEST_F(HostileServerSprites, UnitsOfOneLookShareOneSetOfSpriteFiles) {
   app->handle_game_events(loop);
   EXPECT_TRUE(app->game.game_state.sprites.unit_sprites.empty());
   EXPECT_TRUE(held.expired());
+}
+
+// A zone naming pet after pet, none of them in view, each with its
+// accessory: the sprite loaded for a pet out of view goes when the next pet
+// is named, and one pet's sprite is held, not one per id.
+TEST_F(HostileServerSprites, PetsNamedOutOfViewHoldOneSprite) {
+  constexpr std::uint16_t kPoring = 1002;
+  test_support::TempDir monsters;
+  testing::Files files;
+  const auto base = game::sprite_path::monster_sprite_path("poring");
+  files.emplace_back(base + ".spr", test_support::spr_file());
+  files.emplace_back(base + ".act", test_support::act_file(1));
+  app->assets.archive = testing::archive_of(monsters, files);
+  ASSERT_TRUE(app->assets.archive);
+  app->game.game_state.tables.names.names = {{kPoring, "poring"}};
+  app->game.game_state.companions.pet_state.class_id = kPoring;
+  HostileServer server(*app);
+  for (std::int32_t id = 1; id <= 200; ++id) {
+    pk::PacketZcChangestatePet m;
+    m.gid = 600'000 + id;
+    m.atype = 0;  // the pet's id
+    server.send_message(m);
+    m.atype = 3;  // its accessory, loading its sprite
+    server.send_message(m);
+  }
+  app->handle_game_events(loop);
+  const auto& sprites = app->game.game_state.sprites.unit_sprites;
+  ASSERT_EQ(sprites.size(), 1U);
+  EXPECT_TRUE(sprites.contains(600'200));
 }
 
 // A warning about an id or a file the server names comes once per id:

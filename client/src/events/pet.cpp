@@ -169,9 +169,17 @@ void on_pet_state(App& app, EventLoop& /*loop*/, const ev::PetStateChanged& p) {
   const auto low = static_cast<std::uint16_t>(p.data);
   auto* unit = companions.pet ? state.world.entities.get_mut(*companions.pet) : nullptr;
   switch (p.type) {
-    case 0:
-      companions.pet = static_cast<std::uint32_t>(p.pet_id);
+    case 0: {
+      const auto pet = static_cast<std::uint32_t>(p.pet_id);
+      // The sprite an accessory loaded for a pet out of view is kept under
+      // its id until the pet appears; a new pet takes its place, so that
+      // ids named one after another do not pile up sprites.
+      if (companions.pet && *companions.pet != pet && unit == nullptr) {
+        app.forget_unit(*companions.pet);
+      }
+      companions.pet = pet;
       break;
+    }
     case 1:
       companions.pet_state.intimacy = low;
       break;

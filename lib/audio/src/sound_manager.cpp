@@ -133,15 +133,15 @@ void SoundManager::play_sfx(std::string_view name, float volume, float pan,
   } else {
     auto bytes = load_with(load);
     if (!bytes) {
-      log()->warn("sound not found: {}", name);
-      failed_.emplace(name);
+      if (failed_.first(name)) log()->warn("sound not found: {}", name);
       return;
     }
     std::string left_out;
     auto decoded = decode::decode(*bytes, sample_rate_, &left_out);
     if (!decoded) {
-      log()->warn("failed to decode sound {}: {}", name, decoded.error().message());
-      failed_.emplace(name);
+      if (failed_.first(name)) {
+        log()->warn("failed to decode sound {}: {}", name, decoded.error().message());
+      }
       return;
     }
     // Decoded again once the cache let it go: named the first time only.

@@ -1,4 +1,5 @@
 #include <kelvanor/audio/sound_manager.hpp>
+#include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/test_support/fake_audio_output.hpp>
 #include <kelvanor/test_support/fixture_writer.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
@@ -328,6 +329,26 @@ TEST(SoundManagerEffects, AMissingSoundIsLoadedOnceAndThenIgnored) {
   EXPECT_EQ(lines[0], "sound not found: missing.wav");
   EXPECT_EQ(lines[1].rfind("failed to decode sound broken.wav: probe: ", 0), 0U);
   EXPECT_EQ(o.sounding(), 0U);
+}
+
+// A server naming ever new sounds: the missing names held, and logged,
+// stop at their bound; one past it is tried again each time, unlogged.
+TEST(SoundManagerEffects, TheMissingSoundsHeldStopAtTheirBound) {
+  LogCapture log;
+  Opened o;
+  CountingLoader missing{std::nullopt};
+  constexpr std::size_t bound = kelvanor::common::ReportedOnce<std::string>::kLimit;
+  for (std::size_t i = 0; i < bound + 100; ++i) {
+    o.manager.play_sfx("new" + std::to_string(i) + ".wav", 1.0F, 0.0F, missing.fn());
+  }
+  EXPECT_EQ(warnings(log).size(), bound);
+  const auto calls = *missing.calls;
+  o.manager.play_sfx("new0.wav", 1.0F, 0.0F, missing.fn());
+  EXPECT_EQ(*missing.calls, calls) << "a name held is not tried again";
+  o.manager.play_sfx("past.wav", 1.0F, 0.0F, missing.fn());
+  o.manager.play_sfx("past.wav", 1.0F, 0.0F, missing.fn());
+  EXPECT_EQ(*missing.calls, calls + 2);
+  EXPECT_EQ(warnings(log).size(), bound);
 }
 
 // Cases: seconds between two uses of a sound (a tick every second between

@@ -28,7 +28,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,7 +115,10 @@ class SoundManager {
   std::optional<std::string> current_bgm_;
   BgmRetry bgm_retry_;
   std::map<std::string, CacheEntry, std::less<>> cache_;
-  std::set<std::string, std::less<>> failed_;
+  // Effects that could not be read or decoded, not tried again: a server
+  // naming ever new sounds stops adding to it at its bound (those past it
+  // are tried each time, and not logged).
+  common::ReportedOnce<std::string> failed_;
   // What was named in the log: a track that failed ("bgm <name>"), and a
   // track or an effect played with a damaged chunk of its file left out
   // ("bgm <name> left out", "sound <name>").
