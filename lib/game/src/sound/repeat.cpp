@@ -8,9 +8,14 @@ namespace kelvanor::game::sound::repeat {
 void RepeatSoundScheduler::start(std::string name, std::uint32_t unit_id,
                                  std::uint32_t interval_ms) {
   if (entries_.size() >= kMaxEntries) {
-    common::logger("kelvanor_game::sound::repeat")
-        ->warn("Too many repeating sounds ({}): dropping the oldest, \"{}\"", entries_.size(),
-               entries_.front().name);
+    if (!warned_full_) {
+      warned_full_ = true;
+      common::logger("kelvanor_game::sound::repeat")
+          ->warn(
+              "Too many repeating sounds ({}): dropping the oldest, \"{}\", and the oldest "
+              "again at each further one while the list is full",
+              entries_.size(), entries_.front().name);
+    }
     entries_.erase(entries_.begin());
   }
   entries_.push_back(
@@ -21,6 +26,7 @@ void RepeatSoundScheduler::stop(std::string_view name) {
   const auto found = std::find_if(entries_.begin(), entries_.end(),
                                   [name](const RepeatEntry& entry) { return entry.name == name; });
   if (found != entries_.end()) entries_.erase(found);
+  if (entries_.size() < kMaxEntries) warned_full_ = false;
 }
 
 void RepeatSoundScheduler::update(float seconds, const PositionLookup& position_of,

@@ -82,6 +82,18 @@ TEST(RepeatSound, ListIsBoundedDroppingTheOldest) {
   EXPECT_THAT(out.str(),
               testing::HasSubstr("warning kelvanor_game::sound::repeat: Too many "
                                  "repeating sounds (256): dropping the oldest, \"s0.wav\""));
+  // Further starts while it stays full drop the oldest each without a word;
+  // once one stopped and it is full again, it is said again.
+  const auto said = out.str();
+  for (int i = 0; i < 100; ++i) scheduler.start("later.wav", 998, 1000);
+  kelvanor::common::logger("kelvanor_game::sound::repeat")->flush();
+  EXPECT_EQ(out.str(), said);
+  EXPECT_EQ(scheduler.entries().size(), RepeatSoundScheduler::kMaxEntries);
+  scheduler.stop("later.wav");
+  scheduler.start("again.wav", 997, 1000);
+  scheduler.start("again.wav", 997, 1000);
+  kelvanor::common::logger("kelvanor_game::sound::repeat")->flush();
+  EXPECT_NE(out.str().find("Too many", said.size()), std::string::npos);
   std::ostringstream sink;
   (void)kelvanor::common::install_logging(kelvanor::common::LogFilter{},
                                           std::make_shared<spdlog::sinks::ostream_sink_mt>(sink));

@@ -43,7 +43,10 @@ class RepeatSoundScheduler {
   // Removes the first entry of that name; nothing when there is none.
   void stop(std::string_view name);
 
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    warned_full_ = false;
+  }
 
   // Advances every entry by `seconds`; a due entry starts its next interval
   // and plays at its unit, when the unit is in view (else it tries again
@@ -54,6 +57,9 @@ class RepeatSoundScheduler {
 
  private:
   std::vector<RepeatEntry> entries_;
+  // The list was full at a start since it last held fewer: one warning for
+  // a flood of starts, not one each.
+  bool warned_full_ = false;
 };
 
 }  // namespace kelvanor::game::sound::repeat
