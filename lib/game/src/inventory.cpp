@@ -360,14 +360,8 @@ void CartData::clear() {
 // --- StorageData ---
 
 void StorageData::keep_aside(Item item, std::vector<std::string>& icons) {
-  if (pending_at_.size() != pending.size()) {
-    pending_at_.clear();
-    for (std::size_t i = 0; i < pending.size(); ++i) pending_at_[pending[i].index] = i;
-  }
   auto icon = item.icon_path();
-  if (const auto held = pending_at_.find(item.index); held != pending_at_.end()) {
-    pending[held->second] = std::move(item);
-  } else {
+  if (pending.find(item.index) == nullptr) {
     // A server sending lists while no storage opens would otherwise take
     // all memory.
     const std::size_t limit = max_count != 0 ? max_count : kMaxPendingItems;
@@ -378,9 +372,9 @@ void StorageData::keep_aside(Item item, std::vector<std::string>& icons) {
       }
       return;
     }
-    pending_at_.emplace(item.index, pending.size());
-    pending.push_back(std::move(item));
   }
+  // An index sent again replaces its item.
+  (void)pending.upsert(std::move(item));
   if (icon) icons.push_back(std::move(*icon));
 }
 
@@ -402,9 +396,7 @@ std::vector<std::string> StorageData::buffer_equipment_items(
 }
 
 void StorageData::open_with_pending(std::uint16_t new_count, std::uint16_t new_max_count) {
-  items.assign(std::move(pending));
-  pending.clear();
-  pending_at_.clear();
+  items.assign(pending.take_rows());
   count = new_count;
   max_count = new_max_count;
   open = true;
@@ -424,7 +416,6 @@ const Item* StorageData::get_item(std::int16_t index) const { return items.find(
 void StorageData::clear() {
   items.clear();
   pending.clear();
-  pending_at_.clear();
   pending_bound_reported_ = false;
   count = 0;
   max_count = 0;

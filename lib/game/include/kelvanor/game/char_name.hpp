@@ -45,6 +45,8 @@ class CharNameCache {
  private:
   KeyedMap<CharNameTraits> names_;
   std::unordered_map<std::uint32_t, std::uint64_t> requests_;
+  // While full, the earliest time a sweep of `requests_` can free room.
+  std::uint64_t next_sweep_ms_ = 0;
 };
 
 }  // namespace kelvanor::game

@@ -22,7 +22,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -209,7 +208,7 @@ class StorageData {
   // Items received before the storage opens: an index sent again replaces
   // its item, and no more are kept than the storage's limit (when known) or
   // kMaxPendingItems, with one warning.
-  std::vector<Item> pending;
+  ItemList pending;
   std::uint16_t count = 0;
   std::uint16_t max_count = 0;
   bool open = false;
@@ -230,8 +229,7 @@ class StorageData {
  private:
   void keep_aside(Item item, std::vector<std::string>& icons);
 
-  // Where each index stands in `pending`.
-  std::unordered_map<std::int16_t, std::size_t> pending_at_;
+  // The limit of `pending` was reached since the storage last emptied.
   bool pending_bound_reported_ = false;
 };
 

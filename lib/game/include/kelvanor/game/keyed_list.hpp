@@ -157,6 +157,11 @@ class KeyedList {
     rows_.clear();
     index_.clear();
   }
+  // The rows in order, moved out: the list is left empty.
+  [[nodiscard]] std::vector<Row> take_rows() {
+    index_.clear();
+    return std::exchange(rows_, {});
+  }
 
  private:
   void refused(const Row& row) {
