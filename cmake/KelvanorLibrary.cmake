@@ -270,7 +270,10 @@ function(kelvanor_test_target target)
   # Without a timestamp in it, ccache can reuse the precompiled header.
   target_compile_options(${target} PRIVATE -O0
     $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # The g++ pass makes no code, so it has no precompiled header to read.
+  if(NOT KELVANOR_WARNINGS_ONLY)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
   if(KELVANOR_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
       UNITY_BUILD_BATCH_SIZE ${KELVANOR_UNITY_BATCH_SIZE})

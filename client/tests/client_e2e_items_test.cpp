@@ -858,7 +858,9 @@ TEST_F(ItemsEndToEnd, AReturnToCharacterSelectLeavesNothingOfTheLastSessionOpen)
   ASSERT_TRUE(c.servers.character.wait_for("PacketChEnter", RunningClient::kDeadline, 2));
   ASSERT_TRUE(testing::choose_character(c, 0, 2));
   ASSERT_TRUE(moved_to(kGroundX, kGroundY, "the cursor over the ground again"));
-  if (testing::minimap_shown(last())) ASSERT_TRUE(testing::hide_minimap(c));
+  if (testing::minimap_shown(last())) {
+    ASSERT_TRUE(testing::hide_minimap(c));
+  }
   ASSERT_TRUE(moved_to(kGroundX, kGroundY, "the cursor over the ground once more"));
   EXPECT_FALSE(guild_shown(last()));
   EXPECT_FALSE(pet_shown(last()));

@@ -375,7 +375,9 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
   // try picks the tab again (it stays picked) before the double click.
   bool card_used = false;
   for (int tries = 0; tries < 20 && !card_used; ++tries) {
-    if (tries > 0) ASSERT_TRUE(testing::click_at(client, 10, 197));
+    if (tries > 0) {
+      ASSERT_TRUE(testing::click_at(client, 10, 197));
+    }
     ASSERT_TRUE(testing::click_at(client, 48, 157, 2));
     card_used = servers.zone.wait_for("PacketCzReqItemcompositionList", 500ms);
   }

@@ -241,7 +241,9 @@ TEST_P(AttackHits, AreScheduledOnTheTargetFromTheAttacker) {
     EXPECT_EQ(hit.critical, c.critical);
     EXPECT_EQ(hit.form == game::scheduled_hit::kFormNoTotal, c.no_total);
   }
-  if (c.left_damage != 0 && c.hits > 1) EXPECT_EQ(hits.back().damage, c.left_damage);
+  if (c.left_damage != 0 && c.hits > 1) {
+    EXPECT_EQ(hits.back().damage, c.left_damage);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

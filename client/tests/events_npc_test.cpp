@@ -84,7 +84,9 @@ TEST(NpcEvents, ConversationModes) {
     EXPECT_EQ(dialog.data.state, cases[i].state);
     EXPECT_EQ(dialog.data.waiting_for_next, cases[i].waiting_for_next);
     EXPECT_EQ(dialog.is_showing(), cases[i].showing);
-    if (i == 0) EXPECT_EQ(dialog.data.npc_id, 0U);
+    if (i == 0) {
+      EXPECT_EQ(dialog.data.npc_id, 0U);
+    }
   }
 }
 

@@ -120,7 +120,9 @@ TEST(PartyEvents, PositionsAtOrBeyondTheSignBitClearTheMember) {
     ASSERT_EQ(t.app->game.game_state.party->members.size(), 1U);
     const auto& ann = t.app->game.game_state.party->members[0];
     EXPECT_EQ(ann.has_position, known);
-    if (known) EXPECT_EQ(ann.x, x);
+    if (known) {
+      EXPECT_EQ(ann.x, x);
+    }
   }
 }
 

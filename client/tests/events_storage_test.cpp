@@ -232,7 +232,9 @@ TEST(StorageEvents, PasswordRequestsAndResults) {
     EXPECT_EQ(window.message, row.message);
     const auto& dialog = t.app->world.windows.confirm_dialog.state;
     EXPECT_EQ(dialog ? std::optional(dialog->message) : std::nullopt, row.dialog);
-    if (dialog) EXPECT_FALSE(dialog->has_cancel);
+    if (dialog) {
+      EXPECT_FALSE(dialog->has_cancel);
+    }
   }
 }
 

@@ -94,7 +94,9 @@ TEST(TradeEvents, RequestIsRefusedBySettingOrAskedAndAnswered) {
     // Accepted, the server's answer is awaited for the requester.
     const auto* awaited = testing::awaited_record(*t.app, ServerWait::Stage::TradeRequest);
     EXPECT_EQ(awaited != nullptr, row.code == 3);
-    if (awaited != nullptr) EXPECT_EQ(awaited->named.name, "Bia");
+    if (awaited != nullptr) {
+      EXPECT_EQ(awaited->named.name, "Bia");
+    }
   }
 }
 

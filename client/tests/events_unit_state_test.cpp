@@ -100,7 +100,9 @@ TEST(OptionChange, BodyAndHealthSounds) {
     EXPECT_EQ(s.sounds(), c.sounds);
     const auto& shatters = s.app().game.game_state.world.freeze_shatters;
     ASSERT_EQ(shatters.size(), c.shatters);
-    if (c.shatters != 0) EXPECT_EQ(shatters[0].unit_id, kOther);
+    if (c.shatters != 0) {
+      EXPECT_EQ(shatters[0].unit_id, kOther);
+    }
     EXPECT_EQ(s.unit(kOther).body_state, c.body);
     EXPECT_EQ(s.unit(kOther).health_state, c.health);
   }
@@ -324,7 +326,9 @@ TEST(Opt3Change, KeyedAurasComeAndGo) {
     }
     EXPECT_EQ(values, c.values);
     for (const auto& request : s.queue().requests()) {
-      if (request.key) EXPECT_TRUE(keys.contains(*request.key));
+      if (request.key) {
+        EXPECT_TRUE(keys.contains(*request.key));
+      }
     }
     EXPECT_EQ(s.unit(c.id).opt3, c.second);
   }

@@ -149,7 +149,9 @@ TEST(VendingEvents, SignsAndShopTitleFindTheVendorByAccount) {
     }
     t.push(ev::VendingShopShown{"Arrows", c.account});
     t.drain();
-    if (vendor != nullptr) EXPECT_EQ(vendor->shop_sign, "Arrows");
+    if (vendor != nullptr) {
+      EXPECT_EQ(vendor->shop_sign, "Arrows");
+    }
 
     t.act(ev::BrowseVendingShop{c.account});
     t.push(ev::VendingShopItemsReceived{{vendev_item(2, 5)}, c.account, 42});
@@ -163,7 +165,9 @@ TEST(VendingEvents, SignsAndShopTitleFindTheVendorByAccount) {
 
     t.push(ev::VendingShopRemoved{c.account});
     t.drain();
-    if (vendor != nullptr) EXPECT_FALSE(vendor->shop_sign);
+    if (vendor != nullptr) {
+      EXPECT_FALSE(vendor->shop_sign);
+    }
   }
 }
 

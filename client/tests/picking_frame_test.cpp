@@ -261,7 +261,8 @@ TEST(PickingFrame, APressOnTheGroundThatClosesAPopupWalks) {
        }},
       {"the chat's recent names",
        [](FrameWorld& w) {
-         w.input(ui_core::event::Key{std::nullopt, ui_core::event::NamedKey::Enter});
+         w.input(ui_core::event::Key{.physical = std::nullopt,
+                                     .logical = ui_core::event::NamedKey::Enter});
          w.frame();
          w.app->world.windows.chat.remember_whisper("Ana");
          const auto row = chat_row(w);

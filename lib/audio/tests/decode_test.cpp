@@ -213,11 +213,17 @@ TEST_P(DecodeTable, DecodesOrFails) {
     return;
   }
   ASSERT_TRUE(pcm.has_value()) << pcm.error().message();
-  if (tc.name.rfind("BrokenHeader", 0) == 0) EXPECT_FALSE(decode::decode_probe(tc.bytes, 44100));
+  if (tc.name.rfind("BrokenHeader", 0) == 0) {
+    EXPECT_FALSE(decode::decode_probe(tc.bytes, 44100));
+  }
   EXPECT_EQ(pcm->channels, tc.channels);
-  if (tc.frames != 0) EXPECT_EQ(pcm->frames(), tc.frames);
+  if (tc.frames != 0) {
+    EXPECT_EQ(pcm->frames(), tc.frames);
+  }
   EXPECT_FALSE(pcm->samples.empty());
-  if (!tc.samples.empty()) EXPECT_EQ(pcm->samples, tc.samples);
+  if (!tc.samples.empty()) {
+    EXPECT_EQ(pcm->samples, tc.samples);
+  }
   if (tc.left_out.empty()) {
     EXPECT_EQ(left_out, "");
   } else {

@@ -112,7 +112,9 @@ TEST(SoundManagerOpen, ChoosesAnF32ConfigurationOrRunsSilent) {
     if (c.warning) {
       EXPECT_EQ(warnings(log), std::vector<std::string>{*c.warning});
       // A stream that was built but could not start is released.
-      if (host.stream) EXPECT_TRUE(host.stream->released);
+      if (host.stream) {
+        EXPECT_TRUE(host.stream->released);
+      }
     } else {
       EXPECT_TRUE(warnings(log).empty());
       ASSERT_TRUE(host.stream);

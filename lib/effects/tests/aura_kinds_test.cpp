@@ -271,7 +271,9 @@ TEST(DrainEffect, EnergyDrain3StrandsAndItsFadingTint) {
   for (std::uint32_t step = 1; step <= 81; ++step) {
     drain.update(harness::frame_context(kOneFrame));
     ASSERT_EQ(drain.steps(), step);
-    if (step <= 5) EXPECT_EQ(drain.strands().size(), 3U * step);
+    if (step <= 5) {
+      EXPECT_EQ(drain.strands().size(), 3U * step);
+    }
     if (next < std::size(cases) && cases[next].step == step) {
       EXPECT_EQ(drain.body_tint(), cases[next].tint) << step;
       const auto copies = drain.body_copies();

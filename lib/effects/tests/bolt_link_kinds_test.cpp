@@ -231,7 +231,9 @@ TEST(LinelinkEffect, ShootsOutOverFifteenStepsAndPulsesFadesOrSwellsByMode) {
     const auto frames = run_effect_frames(effect, repeated_dt(2 * row.steps, 0.5F * kFrame));
     EXPECT_FALSE(first_finished_frame(frames).has_value());
     EXPECT_FLOAT_EQ(effect.alpha(), row.alpha) << row.steps;
-    if (row.alpha == 0.0F) EXPECT_TRUE(frames.back().draws.front.empty());
+    if (row.alpha == 0.0F) {
+      EXPECT_TRUE(frames.back().draws.front.empty());
+    }
   }
   LinelinkEffect swelling(*linelink_params(EffectId::Linelink3), {}, {0.0F, 0.0F, 8.0F});
   swelling.update(frame_context(90.0F * kFrame));

@@ -267,7 +267,9 @@ TEST(SoullinkEffect, LightSwingsToRestAt359AndFadesAfter170) {
     EXPECT_GE(link.angle_deg(), previous_angle);
     EXPECT_LE(link.angle_deg(), 359.0F);
     previous_angle = link.angle_deg();
-    if (frame == 10) EXPECT_FLOAT_EQ(link.alpha(), 200.0F);
+    if (frame == 10) {
+      EXPECT_FLOAT_EQ(link.alpha(), 200.0F);
+    }
     if (frame == 160) {
       EXPECT_FLOAT_EQ(link.angle_deg(), 359.0F);
       const auto light = harness::draws_of<Billboard>(link);

@@ -72,7 +72,9 @@ TEST(ChemicalEffect, Chemical2TimelineOfSlashesShakeSoundAndTint) {
     }
     const auto tint = effect.body_tint();
     EXPECT_EQ(tint.has_value(), step >= 20 && step <= 120) << step;
-    if (tint) EXPECT_EQ(*tint, (std::array<std::uint8_t, 3>{255, 255, 150}));
+    if (tint) {
+      EXPECT_EQ(*tint, (std::array<std::uint8_t, 3>{255, 255, 150}));
+    }
   }
   EXPECT_EQ(shakes, 1);
   EXPECT_EQ(sounds, 1);
@@ -290,7 +292,9 @@ TEST(PotionBerserkEffect, TintSoundAndShakeTimeline) {
       EXPECT_EQ(*frames[i].camera_shake, (CameraShake{1.0F, 350}));
     }
     // Seconds summed frame by frame may land a hair either side of frame 151.
-    if (frame != 151) EXPECT_EQ(frames[i].body_tint.has_value(), frame < 151) << frame;
+    if (frame != 151) {
+      EXPECT_EQ(frames[i].body_tint.has_value(), frame < 151) << frame;
+    }
     EXPECT_EQ(frames[i].str_overlay, std::optional<std::string>("버서크"));
   }
   EXPECT_EQ(sounds, 1);

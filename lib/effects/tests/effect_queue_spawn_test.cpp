@@ -183,7 +183,9 @@ TEST(EffectQueue, TrailArrivalFollowsEachIdentifiersFrames) {
   for (const auto& row : rows) {
     const auto seconds = kelvanor::effects::trail_arrival_secs(row.id, row.distance);
     ASSERT_EQ(seconds.has_value(), row.seconds.has_value()) << row.id.as_str();
-    if (seconds) EXPECT_FLOAT_EQ(*seconds, *row.seconds) << row.id.as_str();
+    if (seconds) {
+      EXPECT_FLOAT_EQ(*seconds, *row.seconds) << row.id.as_str();
+    }
   }
 }
 

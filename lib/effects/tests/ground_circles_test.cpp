@@ -204,7 +204,9 @@ TEST(BottomBoxEffect, TurnsEveryFiftyFramesAndFinishesAt210) {
       if (box.rate() != rate) turns.push_back(frame);
       rate = box.rate();
       // Frame 50 already moves the other way: 49 frames one way, 1 back.
-      if (frame == 50) EXPECT_NEAR(box.height(), row.height + 48.0F * row.rate, 1e-3F);
+      if (frame == 50) {
+        EXPECT_NEAR(box.height(), row.height + 48.0F * row.rate, 1e-3F);
+      }
     }
     EXPECT_EQ(turns, (std::vector<int>{50, 100, 150, 200})) << int(row.id);
   }
@@ -505,7 +507,9 @@ TEST(BottomLightEffect, RibbonOfTwentyQuadsArchesOverItsCircle) {
     }
     EXPECT_NEAR(kGroundSpot[1] - q.corners[3][1],
                 light.height() * pulse * ground_sin_deg(9.0F * static_cast<float>(k)), 1e-4F);
-    if (k > 1) EXPECT_EQ(q.corners[1], quads[k - 2].corners[0]) << k;
+    if (k > 1) {
+      EXPECT_EQ(q.corners[1], quads[k - 2].corners[0]) << k;
+    }
     EXPECT_FLOAT_EQ(q.uv[0][0], static_cast<float>(k) / 21.0F);
     EXPECT_EQ(q.color,
               (Float4{100.0F / 255.0F, 100.0F / 255.0F, 1.0F, light.alpha_level() / 255.0F}));

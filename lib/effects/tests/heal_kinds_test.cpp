@@ -148,7 +148,9 @@ TEST(HealEffect, GreenHealSparkleSpawnsFiftyTwoMotesAndOutlivesTheRings) {
     const std::uint32_t n = heal.sparkle()->steps();
     const std::size_t alive = heal.sparkle()->particles().size();
     most = std::max(most, alive);
-    if (n >= 1 && n <= 49) EXPECT_EQ(alive, 4u * ((n - 1) / 4 + 1)) << n;
+    if (n >= 1 && n <= 49) {
+      EXPECT_EQ(alive, 4u * ((n - 1) / 4 + 1)) << n;
+    }
   }
   EXPECT_EQ(most, 52u);
   // The motes are discs of twice their size across, rising.
@@ -222,7 +224,9 @@ TEST(ParticleUpEffect, HeldCopiesAndWaitingSand) {
       }
       ++next;
     }
-    if (hated.steps() < 176) EXPECT_FALSE(finished) << hated.steps();
+    if (hated.steps() < 176) {
+      EXPECT_FALSE(finished) << hated.steps();
+    }
     finished = hated.update(heal_frame(kSubFrameDt));
   }
   EXPECT_EQ(next, std::size(copies));
@@ -269,7 +273,9 @@ TEST(HealSpEffect, FiftyOneSparksAndTheEndAtFrame130) {
       EXPECT_EQ(columns[0].segments, 24u);
       EXPECT_FLOAT_EQ(columns[0].start_angle, 5.0F * elapsed * 0.017453292F);
     }
-    if (elapsed > 100.0F) EXPECT_TRUE(columns.empty());
+    if (elapsed > 100.0F) {
+      EXPECT_TRUE(columns.empty());
+    }
   }
   EXPECT_EQ(spawned, 51u);
   EXPECT_EQ(finished_at, std::optional<int>{64});  // frame 130

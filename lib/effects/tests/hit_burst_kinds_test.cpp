@@ -54,7 +54,9 @@ TEST(DamageNumberEffect, AsksOnceForItsColourAndLivesThirtyFrames) {
   ASSERT_TRUE(frames[0].number.has_value());
   for (std::size_t i = 0; i < frames.size(); ++i) {
     EXPECT_TRUE(frames[i].draws.front.empty());
-    if (i > 0) EXPECT_FALSE(frames[i].number.has_value());
+    if (i > 0) {
+      EXPECT_FALSE(frames[i].number.has_value());
+    }
   }
 }
 

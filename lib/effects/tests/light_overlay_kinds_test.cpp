@@ -112,7 +112,9 @@ TEST(FullscreenOverlayEffect, BleedingTintsFadesAndSlashes) {
       EXPECT_EQ(screen[0].texture, "white02.bmp");
       EXPECT_NEAR(screen[0].color[3], *c.tint, 1e-5F) << c.step;
     }
-    if (c.slashes > 0) EXPECT_NEAR(screen[fills].color[3], c.first_slash, 1e-5F) << c.step;
+    if (c.slashes > 0) {
+      EXPECT_NEAR(screen[fills].color[3], c.first_slash, 1e-5F) << c.step;
+    }
   }
   while (at < 89) {
     EXPECT_FALSE(effect.update(frame_context(1.0F / 60.0F)));

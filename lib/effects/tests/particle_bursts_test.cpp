@@ -227,7 +227,9 @@ TEST(SoulBreakerEffect, DirectedStreaksStartOnConsecutiveStepsAndFade) {
       const auto& streak = directed->streaks()[k];
       if (first_move[k] < 0 && streak.position != starts[k]) first_move[k] = step;
       if (streak.age == 10) peak[k] = streak.alpha;
-      if (streak.age == 11) EXPECT_EQ(streak.alpha, 85.0F) << k;
+      if (streak.age == 11) {
+        EXPECT_EQ(streak.alpha, 85.0F) << k;
+      }
     }
   }
   EXPECT_EQ(first_move, (std::vector<int>{29, 28, 27, 26}));

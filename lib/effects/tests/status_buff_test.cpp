@@ -24,12 +24,12 @@ StatusEffects status_effects(std::span<const EffectId> list) { return {list.begi
 
 // What a status is expected to do; every field not given stays at rest.
 struct StatusExpected {
-  StatusEffects aura;
-  StatusEffects on_start;
-  StatusEffects on_end;
-  std::optional<StatusSound> sound;
+  StatusEffects aura{};
+  StatusEffects on_start{};
+  StatusEffects on_end{};
+  std::optional<StatusSound> sound{};
   bool self_only_sound = false;
-  std::optional<std::uint8_t> aura_count;
+  std::optional<std::uint8_t> aura_count{};
   bool soul_link = false;
   bool illusion = false;
   StatusSpecial special = StatusSpecial::None;

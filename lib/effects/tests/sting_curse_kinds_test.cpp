@@ -143,7 +143,9 @@ TEST(StinEffect, StraightSwirlFadesInSpeedsUpAndFadesOut) {
       EXPECT_FLOAT_EQ(drawn[0].color[3], alpha / 255.0F);
       EXPECT_EQ(drawn[0].blend, DrawBlend{DrawBlend::Alpha{}});
     }
-    if (tick == 9) EXPECT_EQ(drawn.size(), 4U);
+    if (tick == 9) {
+      EXPECT_EQ(drawn.size(), 4U);
+    }
   }
   // Fades out over 50 ticks from tick 11, then the after-images follow.
   ASSERT_TRUE(finished.has_value());
@@ -161,9 +163,15 @@ TEST(StinEffect, WithOriginOnTargetSwirlsStayFadeAndShowOneImage) {
     EXPECT_FALSE(effect.moving());
     for (const stin::Swirl& s : effect.swirls()) {
       const float turn = s.heading;  // from heading 0
-      if (style.mode == 0) EXPECT_EQ(turn, 0.0F);
-      if (style.mode == 1) EXPECT_NEAR(std::fabs(turn), 1.5707964F, 1e-6F);
-      if (style.mode == 2) EXPECT_GE(std::fabs(turn), 25.0F * kDegree - 1e-6F);
+      if (style.mode == 0) {
+        EXPECT_EQ(turn, 0.0F);
+      }
+      if (style.mode == 1) {
+        EXPECT_NEAR(std::fabs(turn), 1.5707964F, 1e-6F);
+      }
+      if (style.mode == 2) {
+        EXPECT_GE(std::fabs(turn), 25.0F * kDegree - 1e-6F);
+      }
     }
     float peak = 0.0F;
     std::optional<std::size_t> finished;
@@ -207,7 +215,9 @@ TEST(StinEffect, HomingSwirlsTurnAtMostEightDegreesAndArrive) {
       for (std::size_t i = 0; i < count; ++i) {
         const stin::Swirl& s = effect.swirls()[i];
         EXPECT_LE(std::fabs(s.heading - headings[i]), 0.13962634F + 1e-6F);
-        if (tick < 6) EXPECT_EQ(s.heading, headings[i]);
+        if (tick < 6) {
+          EXPECT_EQ(s.heading, headings[i]);
+        }
         headings[i] = s.heading;
         if (s.arrived) {
           ++arrived;

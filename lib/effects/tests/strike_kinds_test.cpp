@@ -116,8 +116,12 @@ TEST(TeihitEffect, StreaksShowAfterTheirDelaysAndTheEffectEndsOnceAllFade) {
   for (int tick = 1; tick <= 200 && finished_at < 0; ++tick) {
     const bool finished = effect.update(tick_of());
     const auto quads = harness::draws_of<WorldQuad>(effect);
-    if (tick <= shortest + 10) EXPECT_TRUE(quads.empty()) << tick;
-    if (tick == shortest + 11) EXPECT_FALSE(quads.empty());
+    if (tick <= shortest + 10) {
+      EXPECT_TRUE(quads.empty()) << tick;
+    }
+    if (tick == shortest + 11) {
+      EXPECT_FALSE(quads.empty());
+    }
     if (finished) finished_at = tick;
   }
   EXPECT_GE(finished_at, longest + 50);

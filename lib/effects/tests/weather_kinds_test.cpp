@@ -207,7 +207,9 @@ TEST(RainbowEffect, SegmentsShowInTurnAndReachFullOpacity18FramesLater) {
     effect.update(frame_context(c.frames / 60.0F));
     const auto quads = draws_of<WorldQuad>(effect);
     EXPECT_EQ(quads.size(), c.quads) << c.frames;
-    if (!quads.empty()) EXPECT_NEAR(quads[0].color[3], c.first_alpha, 1e-4F) << c.frames;
+    if (!quads.empty()) {
+      EXPECT_NEAR(quads[0].color[3], c.first_alpha, 1e-4F) << c.frames;
+    }
   }
 }
 

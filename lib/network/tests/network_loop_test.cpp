@@ -374,7 +374,9 @@ TEST(NetworkLoop, AnOldServerWritingOnPastTheDrainHoldsBackNoNextConnect) {
     take_events();
     if (!next_peer) {
       next_peer = next_server.accept(5ms);
-      if (next_peer) ASSERT_TRUE(next_peer->write(notify_time(2)));
+      if (next_peer) {
+        ASSERT_TRUE(next_peer->write(notify_time(2)));
+      }
     } else {
       std::this_thread::sleep_for(2ms);
     }

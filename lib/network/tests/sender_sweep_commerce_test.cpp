@@ -84,7 +84,9 @@ void add_trade_npc_requests(std::vector<BuilderEntry>& list) {
                   fields<p::PacketCzPcPurchaseItemlistFrommc, p::PacketCzPcPurchaseItemlistFrommc2>(
                       [](const auto& m) {
                         EXPECT_EQ(m.aid, 2000002u);
-                        if constexpr (requires { m.unique_id; }) EXPECT_EQ(m.unique_id, 9u);
+                        if constexpr (requires { m.unique_id; }) {
+                          EXPECT_EQ(m.unique_id, 9u);
+                        }
                         ASSERT_EQ(m.item_list.size(), 2u);
                         EXPECT_EQ(m.item_list[0].count, 2);
                         EXPECT_EQ(m.item_list[0].index, 7);

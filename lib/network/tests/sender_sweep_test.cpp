@@ -730,7 +730,9 @@ TEST(RequestSweep, EveryBuilderDecodesAsItsRequestWithItsValues) {
       }
       ASSERT_GE(bytes.size(), 2u);
       const auto id = id_of(bytes);
-      if (!entry.bands.empty()) EXPECT_EQ(id, testing::expected_ids::id_at(entry.bands, pv));
+      if (!entry.bands.empty()) {
+        EXPECT_EQ(id, testing::expected_ids::id_at(entry.bands, pv));
+      }
       const p::TypeDesc* expected = entry.decodes_as(pv);
       EXPECT_EQ(p::packets_parser::decoded_type(id, pv), expected);
       if (expected == nullptr) continue;

@@ -116,7 +116,9 @@ TEST(SocialRequests, IdsByPacketVersion) {
   for (const auto& [pv, id] : friends) {
     const Bytes bytes = build_add_friend_packet("Ana", pv);
     EXPECT_EQ(id_of(bytes), id) << pv;
-    if (id != 0) EXPECT_EQ(bytes, FixtureWriter().u16(id).fixed_text("Ana", 24).take()) << pv;
+    if (id != 0) {
+      EXPECT_EQ(bytes, FixtureWriter().u16(id).fixed_text("Ana", 24).take()) << pv;
+    }
   }
   const auto lines = capture.lines();
   ASSERT_EQ(lines.size(), 3u);

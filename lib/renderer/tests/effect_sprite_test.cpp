@@ -346,7 +346,9 @@ TEST(SpriteEffectDraws, BurstAlphaFadesAndTwinkles) {
     burst.particles = {BurstParticle{c.particle_alpha, {0, 0, 0}, c.age, c.life}};
     const auto alpha = alpha_of(burst);
     ASSERT_EQ(alpha.has_value(), c.alpha.has_value()) << c.age;
-    if (alpha) EXPECT_NEAR(*alpha, *c.alpha, 1e-4) << c.age;
+    if (alpha) {
+      EXPECT_NEAR(*alpha, *c.alpha, 1e-4) << c.age;
+    }
   }
 }
 

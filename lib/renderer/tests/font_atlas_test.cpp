@@ -103,7 +103,9 @@ void expect_sound_picture(const FontAtlas& atlas) {
                        [](std::uint8_t t) { return t == 0; });
   };
   EXPECT_FALSE(row_is_empty(used - 2));
-  if (used < s) EXPECT_TRUE(row_is_empty(used - 1));
+  if (used < s) {
+    EXPECT_TRUE(row_is_empty(used - 1));
+  }
   EXPECT_TRUE(std::all_of(picture.texels.begin() + static_cast<std::ptrdiff_t>(used * s),
                           picture.texels.end(), [](std::uint8_t t) { return t == 0; }));
 }

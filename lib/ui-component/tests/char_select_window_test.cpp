@@ -532,7 +532,9 @@ TEST(CharSelectWindow, FitsAScreenNarrowerThanItself) {
       ASSERT_TRUE(button.has_value());
       EXPECT_TRUE(on_screen(*button)) << button->x << " .. " << button->x + button->width;
       for (const auto& call : calls) {
-        if (is_text(call) && glyph_text(call) == caption) EXPECT_TRUE(on_screen(bounds(call)));
+        if (is_text(call) && glyph_text(call) == caption) {
+          EXPECT_TRUE(on_screen(bounds(call)));
+        }
       }
     }
     for (const auto& view : sel.window.visible_slot_views()) {

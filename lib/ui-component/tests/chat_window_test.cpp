@@ -184,7 +184,9 @@ TEST(ChatWindowFrames, PlacementBySizeStep) {
     chat.chat.pending_size = c.pending;
     const auto f = chat.frame();
     EXPECT_EQ(chat.chat.rect.has_value(), c.rect.has_value());
-    if (c.rect && chat.chat.rect) EXPECT_EQ(*chat.chat.rect, *c.rect);
+    if (c.rect && chat.chat.rect) {
+      EXPECT_EQ(*chat.chat.rect, *c.rect);
+    }
     if (!c.rect) {
       EXPECT_TRUE(f.calls().empty());
       // Hidden, F10 and Enter do nothing.

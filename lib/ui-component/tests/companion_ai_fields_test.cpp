@@ -75,8 +75,12 @@ void expect_summary(std::span<const FieldSpec<Record>> fields, const TableSummar
   EXPECT_EQ(got.range_sum, want.range_sum);
   EXPECT_EQ(got.step_sum, want.step_sum);
   EXPECT_EQ(fnv1a_lines(labels), want.label_hash);
-  if (want.help_hash != 0) EXPECT_EQ(fnv1a_lines(helps), want.help_hash);
-  if (want.group_hash != 0) EXPECT_EQ(fnv1a_lines(groups), want.group_hash);
+  if (want.help_hash != 0) {
+    EXPECT_EQ(fnv1a_lines(helps), want.help_hash);
+  }
+  if (want.group_hash != 0) {
+    EXPECT_EQ(fnv1a_lines(groups), want.group_hash);
+  }
 }
 
 template <class Record>
@@ -146,7 +150,9 @@ TEST(CompanionAiFields, RowsWorkedOutByHand) {
     }
   }
   for (const auto& field : gw::merc_specs()) {
-    if (const auto* n = std::get_if<kind::Number>(&field.kind)) EXPECT_GE(n->min, 0) << field.label;
+    if (const auto* n = std::get_if<kind::Number>(&field.kind)) {
+      EXPECT_GE(n->min, 0) << field.label;
+    }
   }
   const auto homun_delay = range_of(homun, "Auto Skill Delay");
   const auto merc_delay = range_of(gw::merc_specs(), "Auto Skill Delay");

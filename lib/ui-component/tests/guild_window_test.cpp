@@ -869,7 +869,9 @@ TEST(GuildWindow, PositionListScrollsFromTwelveRowsWithDistinctIdsForEveryRow) {
     for (const auto id : {row.name, row.tax, row.invite, row.expel}) {
       EXPECT_TRUE(ids.insert(id).second) << "row " << j << " id " << id;
       // Past the twentieth row, clear of every window's band.
-      if (j >= 20) EXPECT_GT(id, 0x0D480000U) << j;
+      if (j >= 20) {
+        EXPECT_GT(id, 0x0D480000U) << j;
+      }
     }
   }
   EXPECT_EQ(gw::position_row_ids(0), (gw::PositionRowIds{5400, 5420, 5440, 5460}));

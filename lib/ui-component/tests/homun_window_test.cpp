@@ -323,8 +323,9 @@ TEST(HomunWindow, AccessoryShowsItsIconOnlyWhenItsNameIsKnown) {
     EXPECT_EQ(unequipped.has_value(), !c.icon) << c.accessory;
     if (c.icon) {
       for (const auto& call : f.calls()) {
-        if (ts::image_of(call) == icon)
+        if (ts::image_of(call) == icon) {
           EXPECT_EQ(ts::bounds(call), (Rect{kX + 235, kY + 122, 24, 24}));
+        }
       }
     } else {
       EXPECT_EQ(unequipped->x, kX + 220);
@@ -381,7 +382,9 @@ TEST(HomunWindow, UsedRenameShowsTheShadowedNameInsteadOfTheField) {
     const auto label =
         std::find_if(row.begin(), row.end(), [](const auto& run) { return run.text == "Name"; });
     EXPECT_EQ(label != row.end(), !textured);
-    if (label != row.end()) EXPECT_EQ(label->x, kX + 100);
+    if (label != row.end()) {
+      EXPECT_EQ(label->x, kX + 100);
+    }
   }
 }
 

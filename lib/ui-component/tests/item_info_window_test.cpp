@@ -107,7 +107,9 @@ TEST(ItemInfoWindow, ShowTogglesByItemIdAndAnotherItemReplacesTheView) {
     info.window.main_scroll = 1;
     info.show(c.second);
     ASSERT_EQ(info.window.main_view.has_value(), c.shown);
-    if (c.shown) EXPECT_EQ(info.window.main_view->item_id, 1202);
+    if (c.shown) {
+      EXPECT_EQ(info.window.main_view->item_id, 1202);
+    }
     EXPECT_TRUE(info.window.main_lines.empty());
     EXPECT_EQ(info.window.main_scroll, 0U);
   }

@@ -195,8 +195,9 @@ TEST(ItemListSelectionWindow, AnswersByPurpose) {
   };
   const auto arrow = [&](std::uint16_t id) -> Check {
     return [=](const std::vector<GameEvent>& got) {
-      if (one(GameEventKind::MakeArrow, got))
+      if (one(GameEventKind::MakeArrow, got)) {
         EXPECT_EQ(got[0].get_if<events::MakeArrow>()->item_id, id);
+      }
     };
   };
   const auto refine = [&](std::int32_t index) -> Check {

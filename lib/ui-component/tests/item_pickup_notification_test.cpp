@@ -109,7 +109,9 @@ TEST(ItemPickupNotification, CentredWithTheIconBeforeTheTextAndNoPointerUse) {
       return test_support::image_of(call) == kIcon;
     });
     ASSERT_EQ(icon != calls.end(), c.icon.has_value());
-    if (c.icon) EXPECT_EQ(test_support::bounds(*icon), (Rect{x + 4, 54, 24, 24}));
+    if (c.icon) {
+      EXPECT_EQ(test_support::bounds(*icon), (Rect{x + 4, 54, 24, 24}));
+    }
     const auto run = test_support::placed_texts(calls);
     ASSERT_EQ(run.size(), 1U);
     const float line = n.s.font.line_height();

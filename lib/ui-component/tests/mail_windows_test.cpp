@@ -369,7 +369,9 @@ TEST(MailboxWindow, CancelAndTheInboxTabLeaveComposeMode) {
     const std::vector<GameEventKind> expected =
         by_tab ? std::vector<GameEventKind>{kList} : std::vector<GameEventKind>{kReset, kList};
     EXPECT_EQ(event_kinds(f.events), expected);
-    if (!by_tab) EXPECT_EQ(f.events[0].get_if<events::ResetMailAttachment>()->what_to_reset, 0);
+    if (!by_tab) {
+      EXPECT_EQ(f.events[0].get_if<events::ResetMailAttachment>()->what_to_reset, 0);
+    }
     EXPECT_FALSE(m.mail().compose_mode);
     EXPECT_FALSE(m.mail().attached_item);
     EXPECT_FALSE(m.mail().send_waiting);
@@ -549,7 +551,9 @@ TEST(ReadMailWindow, ZenyAndAmountShownInTheSlot) {
     bool any_zeny = false;
     for (const auto& t : f.texts) any_zeny = any_zeny || (t.size() > 1 && t.back() == 'z');
     EXPECT_EQ(any_zeny, c.zeny_text.has_value());
-    if (c.zeny_text) EXPECT_TRUE(f.shows(*c.zeny_text));
+    if (c.zeny_text) {
+      EXPECT_TRUE(f.shows(*c.zeny_text));
+    }
     EXPECT_EQ(f.shows("2"), c.amount_shown);
     EXPECT_FALSE(f.shows("1"));
   }

@@ -290,7 +290,9 @@ TEST(MinimapWindow, HalfTransparentAndHiddenModes) {
   const auto button = kelvanor::test_support::captioned_button(half.draw_calls, "+");
   ASSERT_TRUE(button.has_value());
   for (const auto& call : half.draw_calls) {
-    if (bounds(call) == *button) EXPECT_EQ(call.vertices[0].color[3], 1.0F);
+    if (bounds(call) == *button) {
+      EXPECT_EQ(call.vertices[0].color[3], 1.0F);
+    }
   }
   const auto stacked = m.s.stacking();
   EXPECT_NE(std::find(stacked.begin(), stacked.end(), MinimapWindow::kId), stacked.end());

@@ -83,7 +83,9 @@ TEST(MyShopWindow, SizeTitleAndScrollbarFollowTheRows) {
       EXPECT_EQ(v.window.window_size(), (ui_core::Vec2{300, c.height}));
       const auto f = v.frame();
       EXPECT_EQ(v.s.window_rect(MyShopWindow::kId), (ui_core::Rect{300, 100, 300, c.height}));
-      if (textures) EXPECT_EQ(test_support::image_quads(f.calls(), kScrollUp) > 0, c.bar);
+      if (textures) {
+        EXPECT_EQ(test_support::image_quads(f.calls(), kScrollUp) > 0, c.bar);
+      }
       // The bar narrows the rows: the amounts move left.
       if (const auto amount = test_support::find_text(f.calls(), "x5")) {
         EXPECT_EQ(amount->x, c.bar ? 537 : 550);
@@ -137,7 +139,9 @@ TEST(MyShopWindow, RowShowsIconNamePriceAndAmount) {
       return test_support::image_of(call) == icon;
     });
     EXPECT_EQ(drawn_icon != f.calls().end(), c.icon.has_value());
-    if (c.icon) EXPECT_EQ(test_support::bounds(*drawn_icon), (ui_core::Rect{308, 125, 18, 18}));
+    if (c.icon) {
+      EXPECT_EQ(test_support::bounds(*drawn_icon), (ui_core::Rect{308, 125, 18, 18}));
+    }
   }
 }
 

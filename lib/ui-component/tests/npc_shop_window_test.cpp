@@ -272,7 +272,9 @@ TEST(NpcShopWindow, ListRowsEnterTheBasket) {
     sell.double_click(sell.list_slot(0));
     EXPECT_EQ(sell.window.data.basket, c.basket);
     EXPECT_EQ(sell.prompt_text(), c.prompt);
-    if (c.skip) EXPECT_EQ(sell.window.data.visible_sell_indices(), (std::vector<std::size_t>{1}));
+    if (c.skip) {
+      EXPECT_EQ(sell.window.data.visible_sell_indices(), (std::vector<std::size_t>{1}));
+    }
   }
 }
 

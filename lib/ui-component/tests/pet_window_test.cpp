@@ -127,7 +127,9 @@ TEST(PetWindow, DrawsWithoutAPetAndTheDefaultIllustrationWhenTextured) {
       return ts::image_of(c) == kelvanor::game::pet::kDefaultIllustPath;
     });
     EXPECT_EQ(illustration != f.calls().end(), textured);
-    if (textured) EXPECT_EQ(ts::bounds(*illustration), (Rect{kX + 6, kY + 23, 100, 110}));
+    if (textured) {
+      EXPECT_EQ(ts::bounds(*illustration), (Rect{kX + 6, kY + 23, 100, 110}));
+    }
     if (textured) {
       ts::expect_color(ts::find_text(f.calls(), "Level")->color, {0.14F, 0.2F, 0.38F, 1.0F});
     }
@@ -225,7 +227,9 @@ TEST(PetWindow, CommandListGivesAskToFeedOrThePetCommand) {
     const auto f = p.click(kX + 150, kY + 125 + 16 * static_cast<float>(c.line + 1));
     ASSERT_EQ(f.events.size(), 1U) << c.line;
     EXPECT_EQ(f.events[0].kind(), c.kind);
-    if (c.command) EXPECT_EQ(f.events[0].get_if<events::PetCommand>()->command, *c.command);
+    if (c.command) {
+      EXPECT_EQ(f.events[0].get_if<events::PetCommand>()->command, *c.command);
+    }
     EXPECT_FALSE(p.window.command_dropdown.open);
     // The box keeps its own label.
     EXPECT_TRUE(f.shows("Command"));

@@ -179,7 +179,9 @@ TEST(QuestWindow, ClosedByCloseBoxFecharAndEscape) {
     EXPECT_TRUE(l.window.wants_escape(l.records.data()));
     if (how == 0) (void)l.click(271, 128);
     if (how == 1) (void)l.click(250, 308);
-    if (how == 2) EXPECT_TRUE(l.window.on_escape(l.records.data()).empty());
+    if (how == 2) {
+      EXPECT_TRUE(l.window.on_escape(l.records.data()).empty());
+    }
     EXPECT_FALSE(l.window.open) << how;
     EXPECT_TRUE(l.frame().calls().empty());
   }

@@ -179,9 +179,9 @@ struct CastMark {
   float angular_speed = 0;
   float remaining = 0;
   // The unit the cast aims at, which shows the lock-on mark meanwhile.
-  std::optional<std::uint32_t> target;
+  std::optional<std::uint32_t> target{};
   // None: a mark on a unit, which draws no ground.
-  std::optional<Area> area;
+  std::optional<Area> area{};
 };
 
 // The ice of a unit whose freeze ended, breaking at its feet: the break

@@ -71,7 +71,7 @@ struct AlphaKeyframe {
 // chosen in at random.
 struct Particle {
   // A new burst every this many frames; none for a single burst.
-  std::optional<std::uint32_t> repeat_period;
+  std::optional<std::uint32_t> repeat_period{};
   // Frames before a particle's first change of direction, and between changes.
   std::array<std::uint32_t, 2> first_wander_delay{};
   std::array<std::uint32_t, 2> wander_period{};
@@ -79,7 +79,7 @@ struct Particle {
   float wander_jitter = 0;
   // 2 no changes of direction; 1 changes with a new speed; 0 keeps the speed.
   std::uint8_t wander_mode = 0;
-  std::span<const AlphaKeyframe> alpha_keyframes;
+  std::span<const AlphaKeyframe> alpha_keyframes{};
   // Particles per burst.
   std::array<std::uint32_t, 2> count{};
   // World units per frame.

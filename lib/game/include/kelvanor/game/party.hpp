@@ -20,10 +20,10 @@
 namespace kelvanor::game::party {
 
 struct PartyMember {
-  std::string name;
-  std::string map_name;
-  std::optional<std::int32_t> hp;  // none until reported
-  std::optional<std::int32_t> max_hp;
+  std::string name{};
+  std::string map_name{};
+  std::optional<std::int32_t> hp{};  // none until reported
+  std::optional<std::int32_t> max_hp{};
   std::uint32_t account_id = 0;  // the key
   std::uint16_t x = 0;           // map cell, valid while has_position
   std::uint16_t y = 0;

@@ -87,9 +87,9 @@ using LogicalKey = std::variant<NamedKey, CharacterKey, UnidentifiedKey>;
 // apart from its key press sends the press without text and the text as a
 // press without a key position.
 struct Key {
-  std::optional<KeyCode> physical;  // none when the key position is unknown
+  std::optional<KeyCode> physical{};  // none when the key position is unknown
   LogicalKey logical = UnidentifiedKey{};
-  std::optional<std::string> text;  // what the press types, UTF-8
+  std::optional<std::string> text{};  // what the press types, UTF-8
   bool pressed = true;
   bool repeat = false;
 };

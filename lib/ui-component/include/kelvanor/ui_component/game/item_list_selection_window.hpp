@@ -29,8 +29,8 @@ namespace kelvanor::ui_component::game {
 struct ListRow {
   static constexpr std::uint16_t kNoSkill = 65535;
 
-  std::string name;
-  std::optional<std::string> icon_path;
+  std::string name{};
+  std::optional<std::string> icon_path{};
   std::array<std::uint16_t, 4> cards{};
   std::uint16_t skill_id = kNoSkill;
   std::uint16_t index = 0;  // the server's inventory index; 0 where the list has none

@@ -35,8 +35,8 @@ namespace kelvanor::ui_component::game {
 // One item the server offers to make.
 struct ProducibleRow {
   std::uint16_t item_id = 0;
-  std::string name;
-  std::optional<std::string> icon_path;
+  std::string name{};
+  std::optional<std::string> icon_path{};
 
   friend bool operator==(const ProducibleRow&, const ProducibleRow&) = default;
 };
