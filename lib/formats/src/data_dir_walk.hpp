@@ -2,9 +2,13 @@
 // the path it is reached by, a folder that links lead to under each of its
 // names. Only a folder already on the chain above is not entered again (a
 // loop); an item that cannot be read is skipped and its listing goes on.
-// The walk keeps its own stack of open listings, bounded in depth, and
-// lists a bounded number of items in all, so that no folder tree, however
-// deep or however often linked, reaches the call stack or runs without end.
+// Every file outside links is listed before any name through a link, and a
+// name through fewer links before one through more, so that the bound on
+// items is never spent on the names a fan of links makes while a real file
+// waits. The walk keeps its own stack of open listings, bounded in depth,
+// and lists a bounded number of items in all, so that no folder tree,
+// however deep or however often linked, reaches the call stack or runs
+// without end.
 #pragma once
 
 #include <kelvanor/common/folder_listing.hpp>
@@ -25,7 +29,10 @@ using ListingOpener =
 // is left out with a warning.
 inline constexpr std::size_t kMaxWalkDepth = 32;
 // Items listed in one walk, counted under every name a link gives them;
-// past it the walk ends with a warning, keeping what it indexed.
+// past it the walk ends with a warning naming the first item left out,
+// keeping what it indexed. A data folder holds some hundreds of thousands
+// of files; at the bound the index of names takes about 230 MB (paths of
+// some 50 bytes), held for the archive's life.
 inline constexpr std::size_t kMaxWalkItems = std::size_t{1} << 20;
 
 struct WalkBounds {

@@ -91,10 +91,10 @@ std::optional<std::filesystem::path> DataDirIndex::lookup(std::string_view name)
   if (key.size() >= 5 && key.substr(0, 5) == "data/") key.remove_prefix(5);
   const auto it = files_.find(key);
   if (it == files_.end()) return std::nullopt;
-  return it->second;
+  return std::filesystem::path(it->second);
 }
 
-void DataDirIndex::insert(std::string key, std::filesystem::path path) {
+void DataDirIndex::insert(std::string key, std::string path) {
   files_.insert_or_assign(std::move(key), std::move(path));
 }
 

@@ -4,9 +4,14 @@
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace grf_layered_test {
 namespace {
@@ -20,6 +25,10 @@ using kelvanor::test_support::LogCapture;
 namespace detail = kelvanor::formats::grf::detail;
 namespace folder = kelvanor::common::folder;
 namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::StartsWith;
 
 class LayeredArchive : public ::testing::Test {
  protected:
@@ -234,6 +243,67 @@ class FailingReads final : public folder::Reader {
   std::size_t left_;
 };
 
+// A listing read in name order, so that which item a walk meets first does
+// not depend on the file system.
+class SortedReads final : public folder::Reader {
+ public:
+  explicit SortedReads(std::unique_ptr<folder::Reader> reader) {
+    for (auto step = reader->read(); step.kind != folder::ReadStep::Kind::End;
+         step = reader->read()) {
+      if (step.kind == folder::ReadStep::Kind::Name) names_.push_back(std::move(step.name));
+    }
+    std::sort(names_.begin(), names_.end(), std::greater<>());
+  }
+  folder::ReadStep read() override {
+    if (names_.empty()) return {};
+    auto name = std::move(names_.back());
+    names_.pop_back();
+    return {folder::ReadStep::Kind::Name, std::move(name)};
+  }
+
+ private:
+  std::vector<std::string> names_;  // the last is read first
+};
+
+std::unique_ptr<folder::Reader> open_sorted(const fs::path& folder) {
+  auto reader = folder::open_reader(folder);
+  if (!reader) return reader;
+  return std::make_unique<SortedReads>(std::move(reader));
+}
+
+// Three links in each of six nested folders, each to the next one down,
+// make thousands of paths; read in name order, the fan comes before the
+// real files beside it. Every file outside links is indexed whatever the
+// fan, and a file one link away before any name two links away.
+TEST_F(LayeredArchive, AFanOfLinksCannotKeepARealFileOut) {
+  const auto loose = dir_.path() / "loose";
+  std::vector<fs::path> fan{loose / "a1"};
+  for (int level = 2; level <= 6; ++level)
+    fan.push_back(fan.back() / ("a" + std::to_string(level)));
+  dir_.write(fan.back() / "deep.txt", bytes_of("deep"));
+  for (std::size_t level = 0; level + 1 < fan.size(); ++level) {
+    for (const char* link : {"l0", "l1", "l2"})
+      fs::create_directory_symlink(fan[level + 1], fan[level] / link);
+  }
+  dir_.write("loose/b/real.txt", bytes_of("b"));
+  dir_.write("loose/zz.txt", bytes_of("z"));
+  dir_.write("elsewhere/only.txt", bytes_of("o"));
+  fs::create_directory_symlink(dir_.path() / "elsewhere", loose / "a0");
+
+  LogCapture log;
+  kelvanor::formats::DataDirIndex index;
+  detail::walk_folder(loose, loose, index, open_sorted, {.items = 200});
+  for (const auto& file : {fan.back() / "deep.txt", loose / "b/real.txt", loose / "zz.txt"})
+    EXPECT_EQ(index.lookup(file.lexically_relative(loose).string()), file) << file;
+  EXPECT_EQ(index.lookup("a0/only.txt"), loose / "a0/only.txt");
+  EXPECT_THAT(
+      log.texts(spdlog::level::warn),
+      ElementsAre(AllOf(StartsWith("data_dir " + loose.string() +
+                                   ": more than 200 items; the walk stopped at " + loose.string()),
+                        EndsWith(": it and every name not yet listed are not indexed, all reached "
+                                 "through links"))));
+}
+
 // Cases: how often the reads of one folder's listing fail before each of
 // its items; its items are indexed while the failures stay under the
 // bound, and the rest of the tree whatever they are. Items whose kind
@@ -266,7 +336,13 @@ TEST_F(LayeredArchive, AnItemThatCannotBeReadIsSkippedWhileItsListingGoesOn) {
     EXPECT_EQ(index.lookup("sub/one.txt").has_value(), c.sub_indexed);
     EXPECT_EQ(index.lookup("sub/two.txt").has_value(), c.sub_indexed);
     EXPECT_EQ(index.size(), c.sub_indexed ? 4U : 2U);
-    EXPECT_EQ(log.texts(spdlog::level::warn).size(), c.sub_indexed ? 0U : 1U);
+    std::vector<std::string> warnings;
+    if (!c.sub_indexed) {
+      warnings.push_back("data_dir " + loose.string() + ": reading the listing of " +
+                         (loose / "sub").string() +
+                         " failed 16 times in a row; the rest of it is not indexed");
+    }
+    EXPECT_EQ(log.texts(spdlog::level::warn), warnings);
   }
 }
 
@@ -291,15 +367,18 @@ TEST_F(LayeredArchive, TheWalkOfTheLooseFolderIsBounded) {
                                        (loose / deep / "d").string() + ")"});
   }
 
-  for (const char* name : {"a", "b", "c", "e", "f"}) dir_.write(fs::path("few") / name, {});
+  // The warning names the first item left out.
+  const auto few = dir_.path() / "few";
+  for (const char* name : {"a", "b", "c", "e", "f"}) dir_.write(few / name, {});
   LogCapture log;
   kelvanor::formats::DataDirIndex index;
-  detail::walk_folder(dir_.path() / "few", dir_.path() / "few", index, folder::open_reader,
-                      {.items = 3});
+  detail::walk_folder(few, few, index, open_sorted, {.items = 3});
   EXPECT_EQ(index.size(), 3U);
+  EXPECT_EQ(index.lookup("c"), few / "c");
   EXPECT_EQ(log.texts(spdlog::level::warn),
-            std::vector<std::string>{"data_dir " + (dir_.path() / "few").string() +
-                                     ": more than 3 items; the rest is not indexed"});
+            std::vector<std::string>{
+                "data_dir " + few.string() + ": more than 3 items; the walk stopped at " +
+                (few / "e").string() + ": it and every name not yet listed are not indexed"});
 }
 
 TEST_F(LayeredArchive, ConcurrentReadsThroughEveryLayer) {

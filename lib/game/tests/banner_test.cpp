@@ -53,20 +53,49 @@ TEST(BannerState, QueuesAtMostItsBound) {
   EXPECT_EQ(banner.queue.size(), bound - 1);  // the first showing started
   banner.enqueue("later", 2);
   EXPECT_EQ(banner.queue.size(), bound);
-  EXPECT_EQ(banner.queue.back(), "later");
   banner.enqueue("refused", 1);
-  EXPECT_EQ(banner.queue.back(), "later");
+  EXPECT_EQ(banner.queue.size(), bound);
   EXPECT_EQ(capture.texts(spdlog::level::warn),
             std::vector<std::string>{
                 "256 banners wait: 65279 of 65535 showings of a broadcast are not queued, nor "
                 "any further banner while the queue is full"});
 
-  while (banner.current) banner.advance();
+  std::vector<std::string> shown;
+  for (; banner.current; banner.advance()) shown.push_back(*banner.current);
+  // The one showing started and 255 waiting; one place was left for "later".
+  std::vector<std::string> expected(bound, "repeated");
+  expected.emplace_back("later");
+  EXPECT_EQ(shown, expected);
   banner.enqueue("after", 1);
   EXPECT_EQ(banner.current, "after");
   banner.enqueue("again", 65535);
   EXPECT_EQ(banner.queue.size(), bound);
   EXPECT_EQ(capture.texts(spdlog::level::warn).size(), 2U);
+}
+
+// The queue keeps a text once for each run of its showings, whether a
+// broadcast asks to be repeated or is sent again, and shows every showing
+// in order.
+TEST(BannerState, ARepeatedTextIsKeptOnce) {
+  BannerState banner;
+  banner.enqueue("first", 1);
+  banner.enqueue("repeated", 200);
+  EXPECT_EQ(banner.queue.size(), 200U);
+  EXPECT_EQ(banner.queue.texts(), 1U);
+  for (int i = 0; i < 20; ++i) banner.enqueue("again", 1);
+  banner.enqueue("repeated", 2);
+  EXPECT_EQ(banner.queue.size(), 222U);
+  EXPECT_EQ(banner.queue.texts(), 3U);
+
+  std::vector<std::string> shown;
+  for (; banner.current; banner.advance()) shown.push_back(*banner.current);
+  std::vector<std::string> expected{"first"};
+  expected.insert(expected.end(), 200, "repeated");
+  expected.insert(expected.end(), 20, "again");
+  expected.insert(expected.end(), 2, "repeated");
+  EXPECT_EQ(shown, expected);
+  EXPECT_TRUE(banner.queue.empty());
+  EXPECT_EQ(banner.queue.texts(), 0U);
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ class DataDirIndex {
  public:
   // The file for an archive path ("data/" in front is optional).
   [[nodiscard]] std::optional<std::filesystem::path> lookup(std::string_view name) const;
-  void insert(std::string key, std::filesystem::path path);
+  // `path` is the file's path as the file system names it.
+  void insert(std::string key, std::string path);
   [[nodiscard]] std::size_t size() const { return files_.size(); }
 
  private:
@@ -190,16 +191,20 @@ class DataDirIndex {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  std::unordered_map<std::string, std::filesystem::path, Hash, std::equal_to<>> files_;
+  // Paths are kept as plain text: a `std::filesystem::path` keeps a list of
+  // its parts besides, which made up most of an index of a million names.
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> files_;
 };
 
 // Adds every file below `folder` to the index, keyed relative to `root`.
 // Links are followed, and a folder is indexed under every name they give
 // it; only a folder already on the chain above (a loop) is not entered
-// again. An item that cannot be read, and a folder that cannot be listed,
-// are skipped without a word; the walk goes at most 32 folders deep and
-// lists at most 1,048,576 items, and warns of what it leaves out past
-// either.
+// again. Every file outside links is listed before the folders links lead
+// to, and those reached by fewer links first. An item that cannot be read,
+// and a folder that cannot be listed, are skipped without a word; a listing
+// whose reads fail 16 times in a row is given up with a warning; the walk
+// goes at most 32 folders deep and lists at most 1,048,576 items, and
+// warns of what it leaves out past either.
 void index_dir(const std::filesystem::path& root, const std::filesystem::path& folder,
                DataDirIndex& index);
 

@@ -2,7 +2,7 @@
 // the one showing now, and its drawing state, which the in-game interface
 // advances each frame.
 //
-// Owns: `BannerState`. Main thread. Nothing fails; a text past the queue's
+// Owns: `BannerState`, `BannerQueue`. Main thread. Nothing fails; a text past the queue's
 // bound is not queued (one warning until the queue has emptied).
 #pragma once
 
@@ -25,6 +25,31 @@ struct BannerClock {
   friend bool operator==(const BannerClock&, const BannerClock&) = default;
 };
 
+// The showings that wait, in order, each text kept once with the number of
+// its showings in a row: a broadcast repeated thousands of times, or sent
+// again and again, costs one copy of its text.
+class BannerQueue {
+ public:
+  // Showings waiting.
+  [[nodiscard]] std::size_t size() const { return showings_; }
+  [[nodiscard]] bool empty() const { return showings_ == 0; }
+  // Texts kept: one for each run of showings of the same text.
+  [[nodiscard]] std::size_t texts() const { return runs_.size(); }
+
+  // Queues `times` showings of the text after those waiting.
+  void push(const std::string& text, std::size_t times);
+  // Takes the first showing's text; none when nothing waits.
+  std::optional<std::string> pop();
+
+ private:
+  struct Run {
+    std::string text;
+    std::size_t times = 0;
+  };
+  std::deque<Run> runs_;
+  std::size_t showings_ = 0;
+};
+
 class BannerState {
  public:
   // The most texts that wait: a banner takes seconds to scroll by, so this
@@ -32,7 +57,7 @@ class BannerState {
   // sending broadcasts without end, stops here.
   static constexpr std::size_t kMaxQueued = 256;
 
-  std::deque<std::string> queue;
+  BannerQueue queue;
   std::optional<std::string> current;
   // Present exactly while a banner is current; idle otherwise.
   std::optional<BannerClock> clock;
