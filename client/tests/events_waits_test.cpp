@@ -1970,8 +1970,11 @@ TEST(ServerWaits, AWaitAskedByAScreenOrWindowEndsWhenItCloses) {
 // entry (a chat line too) is held back with the line the player knows, what
 // the client sends by itself goes nowhere unsaid, and what that zone asks
 // meanwhile (another player's trade question, an NPC's page, a marriage
-// proposal, the card's item, its progress bar, its storage password) is
-// answered to it; once the entry is accepted requests go out again.
+// proposal, its progress bar, its storage password) is answered to it;
+// once the entry is accepted requests go out again. The choice of the item
+// a card goes into, offered by the zone left, closes at the move, and a
+// card list the new zone sends unasked opens nothing: the card is used
+// again on the new map.
 TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   const auto moved = [](EventApp& t) {
     t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
@@ -1996,7 +1999,12 @@ TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   }
   EventApp t;
   in_game(*t.app);
+  t.act(ev::RequestCardInsertList{9});
+  t.push(ev::CardInsertListReceived{{3}, 0});
+  t.drain();
+  ASSERT_TRUE(t.app->world.windows.card_insert);
   moved(t);
+  EXPECT_FALSE(t.app->world.windows.card_insert);
   ASSERT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
   t.act(ev::SendWhisper{"Bob", "oi"});
   t.act(ev::NpcBuy{{{1, 501}}});
@@ -2024,14 +2032,14 @@ TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   t.drain();
   ASSERT_TRUE(t.app->game.game_state.character.trade.active);
   EXPECT_EQ(t.app->game.game_state.character.trade.partner_name, "Bia");
-  // So do the answer to its marriage proposal, the choice of the item a
-  // card goes into, the end of its progress bar and the password its
-  // storage asks for, whose answer is awaited.
+  // So do the answer to its marriage proposal, the end of its progress
+  // bar and the password its storage asks for, whose answer is awaited.
   t.push(ev::MarriageProposed{"Bob", 66, 77});
   t.push(ev::ProgressStarted{0, 1});
+  t.push(ev::CardInsertListReceived{{3}, 0});
   t.drain();
+  EXPECT_FALSE(t.app->world.windows.card_insert);
   t.act(ev::AnswerMarriageProposal{0, 0, true});
-  t.act(ev::InsertCard{9, 3});
   t.app->continue_attack(1.5F);
   t.push(ev::StoragePasswordRequested{1});
   t.drain();
@@ -2040,7 +2048,6 @@ TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   EXPECT_EQ(
       t.sent_requests(),
       (std::vector<Bytes>{sender::build_marry_reply_packet(66, 77, 1),
-                          sender::build_card_composition_packet(9, 3),
                           sender::build_progress_done_packet(version),
                           sender::build_ack_store_password_packet(false, "abcd", "", version)}));
   EXPECT_FALSE(t.app->game.game_state.confirms.marriage.pending);
@@ -2054,7 +2061,12 @@ TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   t.drain();
   (void)t.sent();
   t.act(ev::SendWhisper{"Bob", "oi"});
-  EXPECT_EQ(t.sent_requests(), std::vector<Bytes>{sender::build_whisper_packet("Bob", "oi")});
+  t.act(ev::RequestCardInsertList{9});
+  EXPECT_EQ(t.sent_requests(), (std::vector<Bytes>{sender::build_whisper_packet("Bob", "oi"),
+                                                   sender::build_card_composition_list_packet(9)}));
+  t.push(ev::CardInsertListReceived{{3}, 0});
+  t.drain();
+  EXPECT_TRUE(t.app->world.windows.card_insert);
 }
 
 // A zone moved to that keeps moving the player to itself and never accepts
