@@ -7,7 +7,8 @@
 // change, inserts a card, sets up its own shop from the cart, closes it,
 // and buys from another player's shop. Where a unit carries one id, a
 // player asked to trade who accepts with the answer naming the character
-// is named by the trade window.
+// is named by the trade window, and while the trade is open another
+// player's trade question is answered no unseen.
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
 #include <kelvanor/packets/messages/name.hpp>
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Each topic's names stand in a namespace of their own: the unity build
 // compiles several test files as one.
@@ -534,7 +536,10 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
 // player asks Bia, known by her account alone, to trade from her menu
 // ("Deal"), and the trade window's title names her both when she accepts
 // with the plain answer, which names nobody, and with the longer one,
-// which names her character, a number the client cannot place.
+// which names her character, a number the client cannot place, and whose
+// level is then not shown. Her title is the one a trade she asked for
+// shows, unlike Cid's. While the trade is open, her own trade question
+// closes unasked and Cid's is answered no, neither shown.
 TEST(TradeEndToEnd, WhereAUnitCarriesOneIdTheOneAskedIsNamedByTheLongerAnswer) {
   constexpr std::uint32_t kBiaAccount = 2000777;
   constexpr std::uint32_t kBiaCharacter = 150777;
@@ -556,6 +561,7 @@ TEST(TradeEndToEnd, WhereAUnitCarriesOneIdTheOneAskedIsNamedByTheLongerAnswer) {
   });
   ASSERT_TRUE(client.start());
   auto& zone = client.servers.zone;
+  auto& x = *client.x;
   const auto login = testing::bruno_login();
   ASSERT_TRUE(testing::enter_map(client, login));
   constexpr int kGroundX = 230;
@@ -617,22 +623,67 @@ TEST(TradeEndToEnd, WhereAUnitCarriesOneIdTheOneAskedIsNamedByTheLongerAnswer) {
                                   "the trade window closed");
   };
 
+  // A trade question under a name, of Bia's number (so that two titles
+  // differ by the name alone), accepted with Enter; the plain answer then
+  // opens the trade with the one who asked.
   packets::PacketZcAckExchangeItem plain;
   plain.result = 3;
-  ASSERT_TRUE(accepted_after_deal(test_support::wire(plain, ver)));
+  const auto question = [&](std::u32string_view name) {
+    packets::PacketZcReqExchangeItem2 asks;
+    std::copy(name.begin(), name.end(), asks.name_.begin());
+    asks.gid = kBiaAccount;
+    asks.level = 30;
+    return test_support::wire(asks, ver);
+  };
+  std::size_t answers = 0;
+  const auto accepted_question = [&](std::u32string_view name) -> ::testing::AssertionResult {
+    zone.push(question(name));
+    if (auto shown = client.wait_for_screen(testing::question_shown, "the trade question");
+        !shown) {
+      return shown;
+    }
+    x.tap("Return");
+    if (!zone.wait_for("PacketCzAckExchangeItem", RunningClient::kDeadline, ++answers)) {
+      return ::testing::AssertionFailure() << "no answer to the trade question";
+    }
+    zone.push(test_support::wire(plain, ver));
+    return client.wait_for_screen(trade_shown, "the trade window");
+  };
+  ASSERT_TRUE(accepted_question(U"Cid"));
+  const Capture cid = client.last;
+  ASSERT_TRUE(cancelled());
+  ASSERT_TRUE(accepted_question(U"Bia"));
   const Capture named = client.last;
   ASSERT_TRUE(cancelled());
   ASSERT_GT(testing::pixels_changed(named, client.last, title), 100) << "no title drawn";
-  // The longer answer carries her level too: 0, as the plain one gives.
+  ASSERT_GT(testing::pixels_changed(cid, named, title), 20) << "the title names nobody";
+
+  const auto names_bia = [&](const Capture& c) {
+    return testing::pixels_changed(named, c, title) == 0;
+  };
+  ASSERT_TRUE(accepted_after_deal(test_support::wire(plain, ver)));
+  ASSERT_TRUE(client.wait_for_screen(names_bia, "the trade window naming Bia"));
+  ASSERT_TRUE(cancelled());
+  // The longer answer's level may be anyone's: the title shows none, as
+  // the plain answer's.
   packets::PacketZcAckExchangeItem2 longer;
   longer.result = 3;
   longer.gid = kBiaCharacter;
-  longer.level = 0;
+  longer.level = 55;
   ASSERT_TRUE(accepted_after_deal(test_support::wire(longer, ver)));
-  ASSERT_TRUE(client.wait_for_screen(
-      [&](const Capture& c) { return testing::pixels_changed(named, c, title) == 0; },
-      "the trade window naming Bia"));
+  ASSERT_TRUE(client.wait_for_screen(names_bia, "the trade window naming Bia"));
+  zone.push(question(U"Bia"));
+  zone.push(question(U"Cid"));
+  ASSERT_TRUE(zone.wait_for("PacketCzAckExchangeItem", RunningClient::kDeadline, ++answers));
+  const auto refusal =
+      packets::PacketCzAckExchangeItem::from(zone.last("PacketCzAckExchangeItem")->bytes);
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->result, 4);
+  ASSERT_TRUE(testing::frame_passed(client));
+  EXPECT_FALSE(testing::question_shown(client.last));
+  EXPECT_TRUE(names_bia(client.last));
   ASSERT_TRUE(cancelled());
+  EXPECT_EQ(zone.count("PacketCzAckExchangeItem"), answers);
   EXPECT_EQ(zone.count("PacketCzReqExchangeItem"), 2U);
   const auto log = client.program->log();
   EXPECT_EQ(log.find("answers nothing the client awaits"), std::string::npos) << log;

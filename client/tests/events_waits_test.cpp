@@ -1346,6 +1346,9 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
     std::vector<ev::TradeRequestAnswered> answers;
     const char* partner;  // none: no trade opens
     std::uint32_t partner_id;
+    // The level the window shows: the answer's where it named the
+    // character the request named, else none (0).
+    std::uint16_t level;
     std::vector<std::string> still_awaited;
   };
   const auto accepted = [](std::uint32_t character) {
@@ -1364,6 +1367,7 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
        {accepted(kBetoCharacter)},
        "Beto",
        kBetoAccount,
+       20,
        {}},
       {"Alda accepts, named",
        KnownBy::kCharacter,
@@ -1371,6 +1375,7 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
        {accepted(kAldaCharacter)},
        "Alda",
        kAldaAccount,
+       20,
        {}},
       {"an acceptance with the plain answer",
        KnownBy::kCharacter,
@@ -1378,6 +1383,7 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
        {accepted(0)},
        "Beto",
        kBetoAccount,
+       0,
        {}},
       {"Beto busy, then Alda accepts with the plain answer",
        KnownBy::kCharacter,
@@ -1385,6 +1391,7 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
        {busy, accepted(0)},
        "Alda",
        kAldaAccount,
+       0,
        {}},
       {"Beto busy, then Alda accepts, named",
        KnownBy::kCharacter,
@@ -1392,6 +1399,7 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
        {busy, accepted(kAldaCharacter)},
        "Alda",
        kAldaAccount,
+       20,
        {}},
       {"a character nobody was asked of accepts",
        KnownBy::kCharacter,
@@ -1399,12 +1407,14 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
        {accepted(150999)},
        "Beto",
        kBetoAccount,
+       0,
        {}},
       {"Alda refuses, named",
        KnownBy::kCharacter,
        both,
        {refused(kAldaCharacter)},
        nullptr,
+       0,
        0,
        {"Beto"}},
       {"Beto refuses, named",
@@ -1413,12 +1423,14 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
        {refused(kBetoCharacter)},
        nullptr,
        0,
+       0,
        {"Alda"}},
       {"a character nobody was asked of refuses",
        KnownBy::kCharacter,
        both,
        {refused(150999)},
        nullptr,
+       0,
        0,
        {"Alda"}},
       {"Alda alone asked, her unit known by its account, accepts, named",
@@ -1427,6 +1439,7 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
        {accepted(kAldaCharacter)},
        "Alda",
        kAldaAccount,
+       0,
        {}},
       {"Alda accepts, named, the units known by their accounts",
        KnownBy::kAccount,
@@ -1434,6 +1447,7 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
        {accepted(kAldaCharacter)},
        "Beto",
        kBetoAccount,
+       0,
        {}},
       {"Beto accepts, named, the units known by their accounts",
        KnownBy::kAccount,
@@ -1441,12 +1455,14 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
        {accepted(kBetoCharacter)},
        "Beto",
        kBetoAccount,
+       0,
        {}},
       {"Alda refuses, named, the units known by their accounts",
        KnownBy::kAccount,
        both,
        {refused(kAldaCharacter)},
        nullptr,
+       0,
        0,
        {"Alda"}},
       {"the plain answer, the units known by their accounts",
@@ -1455,6 +1471,7 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
        {accepted(0)},
        "Beto",
        kBetoAccount,
+       0,
        {}},
   };
   for (const auto& c : cases) {
@@ -1476,6 +1493,7 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
     if (c.partner == nullptr) continue;
     EXPECT_EQ(trade.partner_name, c.partner);
     EXPECT_EQ(trade.partner_id, c.partner_id);
+    EXPECT_EQ(trade.partner_values[0], c.level);
   }
   // With no trade request awaited, an acceptance opens nothing.
   EventApp t;
@@ -1521,22 +1539,26 @@ TEST(ServerWaits, AnAcceptanceWhileATradeIsOpenChangesNothing) {
 // one partner at a time, and the question's OK cannot accept a second. The
 // partner's own question (by the character, or by the name where the plain
 // question names none) closes with nothing sent: the open trade answers it.
+// A question that comes once the trade is open goes the same way without
+// being shown, and an acceptance then sends nothing.
 TEST(ServerWaits, ATradeOpeningAnswersAnotherPlayersQuestionNo) {
   struct Case {
     const char* name;
     ev::TradeRequested question;
+    bool after_opening;
     std::vector<Bytes> sent;
   };
+  const Bytes no = sender::build_ack_exchange_item_packet(4);
   const Case cases[] = {
-      {"Cid asks", {"Cid", 150003, 10}, {sender::build_ack_exchange_item_packet(4)}},
-      {"Cid asks with the plain question",
-       {"Cid", 0, 0},
-       {sender::build_ack_exchange_item_packet(4)}},
-      {"another character named as Alda is not",
-       {"Alda", 150003, 10},
-       {sender::build_ack_exchange_item_packet(4)}},
-      {"Alda asks", {"Alda", kAldaCharacter, 10}, {}},
-      {"Alda asks with the plain question", {"Alda", 0, 0}, {}},
+      {"Cid asks", {"Cid", 150003, 10}, false, {no}},
+      {"Cid asks with the plain question", {"Cid", 0, 0}, false, {no}},
+      {"another character named as Alda is not", {"Alda", 150003, 10}, false, {no}},
+      {"Alda asks", {"Alda", kAldaCharacter, 10}, false, {}},
+      {"Alda asks with the plain question", {"Alda", 0, 0}, false, {}},
+      {"Cid asks once the trade is open", {"Cid", 150003, 10}, true, {no}},
+      {"Alda asks once the trade is open", {"Alda", kAldaCharacter, 10}, true, {}},
+      {"Alda asks with the plain question once the trade is open", {"Alda", 0, 0}, true, {}},
+      {"another character named as Alda once the trade is open", {"Alda", 150003, 10}, true, {no}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1545,16 +1567,24 @@ TEST(ServerWaits, ATradeOpeningAnswersAnotherPlayersQuestionNo) {
     alda_and_beto_in_view(t);
     t.act(ev::RequestTrade{kAldaAccount});
     (void)t.sent();
-    t.push(c.question);
-    t.drain();
-    ASSERT_TRUE(t.app->world.windows.confirm_dialog.state);
+    if (!c.after_opening) {
+      t.push(c.question);
+      t.drain();
+      ASSERT_TRUE(t.app->world.windows.confirm_dialog.state);
+    }
     t.push(ev::TradeRequestAnswered{3, kAldaCharacter, 20});
     t.drain();
+    if (c.after_opening) {
+      EXPECT_TRUE(t.sent_requests().empty());
+      t.push(c.question);
+      t.drain();
+    }
     ASSERT_TRUE(t.app->game.game_state.character.trade.active);
     EXPECT_EQ(t.app->game.game_state.character.trade.partner_name, "Alda");
     EXPECT_FALSE(t.app->world.windows.confirm_dialog.state);
     EXPECT_EQ(t.sent_requests(), c.sent);
     EXPECT_FALSE(t.app->game.game_state.confirms.dispatch(ui_component::game::ConfirmResult::Ok));
+    t.act(ev::AnswerTradeRequest{true});
     EXPECT_TRUE(t.sent_requests().empty());
   }
 }
@@ -1940,8 +1970,11 @@ TEST(ServerWaits, AWaitAskedByAScreenOrWindowEndsWhenItCloses) {
 // entry (a chat line too) is held back with the line the player knows, what
 // the client sends by itself goes nowhere unsaid, and what that zone asks
 // meanwhile (another player's trade question, an NPC's page, a marriage
-// proposal, the card's item, its progress bar, its storage password) is
-// answered to it; once the entry is accepted requests go out again.
+// proposal, its progress bar, its storage password) is answered to it;
+// once the entry is accepted requests go out again. The choice of the item
+// a card goes into, offered by the zone left, closes at the move, and a
+// card list the new zone sends unasked opens nothing: the card is used
+// again on the new map.
 TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   const auto moved = [](EventApp& t) {
     t.push(ev::ZoneServerChanged{"geffen.gat", kLoopback, 5122});
@@ -1966,7 +1999,12 @@ TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   }
   EventApp t;
   in_game(*t.app);
+  t.act(ev::RequestCardInsertList{9});
+  t.push(ev::CardInsertListReceived{{3}, 0});
+  t.drain();
+  ASSERT_TRUE(t.app->world.windows.card_insert);
   moved(t);
+  EXPECT_FALSE(t.app->world.windows.card_insert);
   ASSERT_EQ(testing::awaited_stage(*t.app), ServerWait::Stage::ZoneEntry);
   t.act(ev::SendWhisper{"Bob", "oi"});
   t.act(ev::NpcBuy{{{1, 501}}});
@@ -1994,14 +2032,14 @@ TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   t.drain();
   ASSERT_TRUE(t.app->game.game_state.character.trade.active);
   EXPECT_EQ(t.app->game.game_state.character.trade.partner_name, "Bia");
-  // So do the answer to its marriage proposal, the choice of the item a
-  // card goes into, the end of its progress bar and the password its
-  // storage asks for, whose answer is awaited.
+  // So do the answer to its marriage proposal, the end of its progress
+  // bar and the password its storage asks for, whose answer is awaited.
   t.push(ev::MarriageProposed{"Bob", 66, 77});
   t.push(ev::ProgressStarted{0, 1});
+  t.push(ev::CardInsertListReceived{{3}, 0});
   t.drain();
+  EXPECT_FALSE(t.app->world.windows.card_insert);
   t.act(ev::AnswerMarriageProposal{0, 0, true});
-  t.act(ev::InsertCard{9, 3});
   t.app->continue_attack(1.5F);
   t.push(ev::StoragePasswordRequested{1});
   t.drain();
@@ -2010,7 +2048,6 @@ TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   EXPECT_EQ(
       t.sent_requests(),
       (std::vector<Bytes>{sender::build_marry_reply_packet(66, 77, 1),
-                          sender::build_card_composition_packet(9, 3),
                           sender::build_progress_done_packet(version),
                           sender::build_ack_store_password_packet(false, "abcd", "", version)}));
   EXPECT_FALSE(t.app->game.game_state.confirms.marriage.pending);
@@ -2024,7 +2061,12 @@ TEST(ServerWaits, AroundAMoveToAnotherZoneServer) {
   t.drain();
   (void)t.sent();
   t.act(ev::SendWhisper{"Bob", "oi"});
-  EXPECT_EQ(t.sent_requests(), std::vector<Bytes>{sender::build_whisper_packet("Bob", "oi")});
+  t.act(ev::RequestCardInsertList{9});
+  EXPECT_EQ(t.sent_requests(), (std::vector<Bytes>{sender::build_whisper_packet("Bob", "oi"),
+                                                   sender::build_card_composition_list_packet(9)}));
+  t.push(ev::CardInsertListReceived{{3}, 0});
+  t.drain();
+  EXPECT_TRUE(t.app->world.windows.card_insert);
 }
 
 // A zone moved to that keeps moving the player to itself and never accepts

@@ -18,6 +18,7 @@
 #include <kelvanor/network/framing.hpp>
 #include <kelvanor/network/handler.hpp>
 #include <kelvanor/network/sender/guild_requests.hpp>
+#include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
@@ -1335,6 +1336,48 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
     EXPECT_EQ(c.held(*client.app), c.bound);
     EXPECT_EQ(warnings_containing(log, c.warning), 1);
   }
+}
+
+// Character names sent unasked past the cache's bound keep no place from
+// the one the client then asks for: the maker of an item in the inventory
+// is asked for and named.
+TEST(HostileServer, ANameAskedForIsKeptAfterAFloodOfUnaskedNames) {
+  constexpr std::uint32_t kMaker = 150123;
+  EventApp client;
+  enter_game(*client.app);
+  client.app->network.packet_version = kVer;
+  HostileServer server(*client.app);
+  const auto flood = static_cast<std::uint32_t>(game::kMaxInView) + 100;
+  for (std::uint32_t i = 0; i < flood; ++i) {
+    pk::PacketZcAckReqnameBygid m;
+    m.gid = 8'000'000 + i;
+    m.cname = test_support::chars<24>(U"Nome");
+    server.send_message(m);
+    if (i % 4096 == 4095) client.drain();
+  }
+  client.drain();
+  (void)server.requests();
+
+  auto& character = client.app->game.game_state.character;
+  game::Item forged;
+  forged.index = 2;
+  forged.item_id = 1201;
+  forged.amount = 1;
+  forged.cards = {255, 0, static_cast<std::uint16_t>(kMaker & 0xFFFF),
+                  static_cast<std::uint16_t>(kMaker >> 16)};
+  character.inventory.add_item(forged);
+  client.app->request_producer_names();
+  EXPECT_EQ(server.requests(),
+            std::vector<std::vector<std::uint8_t>>{network::sender::build_solve_char_name_packet(
+                kMaker, client.app->network.packet_version)});
+  pk::PacketZcAckReqnameBygid answer;
+  answer.gid = kMaker;
+  answer.cname = test_support::chars<24>(U"Ferreiro");
+  server.send_message(answer);
+  client.drain();
+  EXPECT_EQ(character.name_cache.get(kMaker), "Ferreiro");
+  client.app->request_producer_names();
+  EXPECT_TRUE(server.requests().empty());
 }
 
 // The largest friend list message (2,047 friends in 65,508 bytes) is

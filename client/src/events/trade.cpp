@@ -54,11 +54,18 @@ Partner partner_of(const AwaitedNames& named) {
 
 // What the trade request `p` answers named, the request then no longer
 // awaited; none when no trade request is awaited (the answer is ignored).
-std::optional<AwaitedNames> answered_request(App& app, const ev::TradeRequestAnswered& p) {
+struct Answered {
+  AwaitedNames named;
+  // The answer named the character the request named: what else it tells
+  // (the level) is of that person.
+  bool by_character = false;
+};
+
+std::optional<Answered> answered_request(App& app, const ev::TradeRequestAnswered& p) {
   constexpr auto stage = waits::Stage::TradeRequest;
   if (p.character_id != 0) {
     if (auto request = waits::take_naming(app, stage, {.character_id = p.character_id})) {
-      return std::move(request->named);
+      return Answered{std::move(request->named), true};
     }
   }
   // The plain answer names nobody, and a character no request names is
@@ -67,40 +74,60 @@ std::optional<AwaitedNames> answered_request(App& app, const ev::TradeRequestAns
   // the last one asked where several are.
   auto request = waits::take(app, ev::GameEventKind::TradeRequestAnswered, stage);
   if (!request) return std::nullopt;
-  return std::move(request->named);
+  return Answered{std::move(request->named), false};
 }
 
-// Whether the trade question on screen came from `partner`: by the
-// character where both know it, else by the name.
-bool asked_by(const PendingConfirms& confirms, const AwaitedNames& partner) {
-  if (confirms.trade_partner_id != 0 && partner.character_id) {
-    return *partner.character_id == confirms.trade_partner_id;
+// A character id of 0 names nobody.
+std::optional<std::uint32_t> known_id(std::uint32_t id) {
+  return id != 0 ? std::optional(id) : std::nullopt;
+}
+
+// Whether a trade question of `asker` comes from `partner`: by the
+// character where both name it, else by the name.
+bool same_person(const AwaitedNames& asker, const AwaitedNames& partner) {
+  if (asker.character_id && partner.character_id) {
+    return *asker.character_id == *partner.character_id;
   }
-  return partner.name && !partner.name->empty() && partner.name == confirms.trade_partner_name;
+  return asker.name && !asker.name->empty() && asker.name == partner.name;
 }
 
-// Another player's trade question still on screen when a trade opens: the
-// player trades with one partner at a time, so a question from anyone
-// else is answered no; the partner's own question is what the open trade
-// answers, and closes with nothing sent.
-void settle_open_question(App& app, const AwaitedNames& partner) {
-  auto& state = app.game.game_state;
-  auto& confirms = state.confirms;
-  if (!confirms.trade_request_pending) return;
-  const auto asker = confirms.trade_partner_name.value_or("");
-  if (asked_by(confirms, partner)) {
-    trade_log()->info("The trade question of {} closes: the trade with them has opened", asker);
-    confirms.forget_trade_requester();
+// The player trades with one partner at a time: a trade question that
+// stands as a trade opens, or comes while one is open, is the partner's,
+// which the open trade answers (it closes with nothing sent), or anyone
+// else's, answered no, for its yes could open nothing.
+void settle_question(App& app, const AwaitedNames& asker, const AwaitedNames& partner) {
+  const auto name = asker.name.value_or("");
+  if (same_person(asker, partner)) {
+    trade_log()->info("The trade question of {} closes: the trade with them is open", name);
+    app.game.game_state.confirms.forget_trade_requester();
   } else {
-    trade_log()->info("The trade question of {} is refused: a trade has opened", asker);
+    trade_log()->info("The trade question of {} is refused: a trade is open", name);
     app.respond_exchange_request(false);
   }
+}
+
+// Another player's trade question still on screen when a trade with
+// `partner` opens goes with its answer.
+void settle_open_question(App& app, const AwaitedNames& partner) {
+  auto& state = app.game.game_state;
+  const auto& confirms = state.confirms;
+  if (!confirms.trade_request_pending) return;
+  settle_question(
+      app,
+      {.character_id = known_id(confirms.trade_partner_id), .name = confirms.trade_partner_name},
+      partner);
   state.drop_confirm(app.world.windows);
 }
 
 }  // namespace
 
 void on_trade_requested(App& app, EventLoop& /*loop*/, const ev::TradeRequested& p) {
+  if (const auto& trade = app.game.game_state.character.trade; trade.active) {
+    settle_question(
+        app, {.character_id = known_id(p.requester_character_id), .name = p.requester_name},
+        {.character_id = known_id(trade.partner_character_id), .name = trade.partner_name});
+    return;
+  }
   const bool refuse = app.game.game_state.begin_trade_request(app.world.windows, p.requester_name,
                                                               p.requester_character_id,
                                                               app.screens.config.refuse_trade);
@@ -129,10 +156,14 @@ void on_trade_request_answered(App& app, EventLoop& /*loop*/, const ev::TradeReq
     case kAccepted: {
       // No other request of the player's can open a trade now.
       waits::end_stage(app, waits::Stage::TradeRequest);
-      settle_open_question(app, *asked);
-      auto partner = partner_of(*asked);
-      character.trade.begin(std::move(partner.name), partner.id,
-                            static_cast<std::uint16_t>(p.partner_level), character.base_level);
+      settle_open_question(app, asked->named);
+      auto partner = partner_of(asked->named);
+      // An answer the client could not place may be anyone's: its level
+      // is not shown beside the name of the one asked.
+      const auto level = asked->by_character ? p.partner_level : 0;
+      character.trade.begin(std::move(partner.name), partner.id, static_cast<std::uint16_t>(level),
+                            character.base_level);
+      character.trade.partner_character_id = asked->named.character_id.value_or(0);
       app.world.windows.inventory.open = true;
       break;
     }
@@ -227,6 +258,12 @@ void on_answer_trade_request(App& app, EventLoop& /*loop*/, const ev::AnswerTrad
 
 void App::respond_exchange_request(bool accept) {
   auto& confirms = game.game_state.confirms;
+  if (accept && game.game_state.character.trade.active) {
+    // The player's one trade is open: an acceptance could open nothing.
+    events::trade::trade_log()->info("The trade question is not accepted: a trade is open");
+    confirms.forget_trade_requester();
+    return;
+  }
   confirms.trade_request_pending = false;
   // Accepted, the server's word opens the trade with the one who asked, in
   // place of any request of the player's own to them.

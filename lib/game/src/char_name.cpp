@@ -48,16 +48,37 @@ bool CharNameCache::should_request(std::uint32_t id, std::uint64_t now_ms) {
 std::optional<std::string_view> CharNameCache::get(std::uint32_t id) const {
   const auto found = names_.find(id);
   if (found == names_.end()) return std::nullopt;
-  return found->second;
+  return found->second.name;
 }
 
 void CharNameCache::insert(std::uint32_t id, std::string name) {
-  requests_.erase(id);
-  names_.insert_or_assign(id, std::move(name));
+  const bool asked = requests_.erase(id) != 0;
+  if (const auto held = names_.find(id); held != names_.end()) {
+    held->second.name = std::move(name);
+    held->second.asked = held->second.asked || asked;
+    return;
+  }
+  // A server sending names nobody asked for cannot keep out the one the
+  // client needs (an item's maker): an asked name takes the place of the
+  // newest unasked one.
+  if (asked && names_.size() >= CharNameTraits::kBound) {
+    while (!unasked_.empty()) {
+      const auto held = names_.find(unasked_.back());
+      unasked_.pop_back();
+      if (held != names_.end() && !held->second.asked) {
+        names_.erase(held);
+        break;
+      }
+    }
+  }
+  if (names_.insert_or_assign(id, CharName{std::move(name), asked}) && !asked) {
+    unasked_.push_back(id);
+  }
 }
 
 void CharNameCache::clear() {
   names_.clear();
+  unasked_.clear();
   requests_.clear();
   next_sweep_ms_ = 0;
 }

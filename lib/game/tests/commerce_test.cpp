@@ -56,6 +56,50 @@ TEST(CharNameCache, RemembersAtMostItsBoundOfRequests) {
   EXPECT_TRUE(cache.should_request(1, 3500));
 }
 
+// Names nobody asked for fill the cache to its bound and no further; a
+// name asked for then takes the place of one of them, so the maker of an
+// item is still named. Once every place holds an asked name the bound
+// holds for asked ones too.
+TEST(CharNameCache, ANameAskedForIsKeptPastAFloodOfUnaskedOnes) {
+  CharNameCache cache;
+  const auto bound = static_cast<std::uint32_t>(kelvanor::game::CharNameTraits::kBound);
+  constexpr std::uint32_t kUnasked = 1'000'000;
+  const auto unasked_held = [&] {
+    std::uint32_t held = 0;
+    for (std::uint32_t i = 0; i < bound + 20; ++i) held += cache.get(kUnasked + i) ? 1 : 0;
+    return held;
+  };
+  for (std::uint32_t i = 0; i < bound + 20; ++i) cache.insert(kUnasked + i, "Nome");
+  EXPECT_EQ(unasked_held(), bound);
+  EXPECT_FALSE(cache.get(kUnasked + bound));
+
+  ASSERT_TRUE(cache.should_request(7, 1000));
+  cache.insert(7, "Ana");
+  EXPECT_EQ(cache.get(7), "Ana");
+  EXPECT_EQ(unasked_held(), bound - 1);
+  // A new unasked answer takes nobody's place; one renaming an asked id
+  // keeps it.
+  cache.insert(kUnasked + bound + 100, "Outro");
+  EXPECT_FALSE(cache.get(kUnasked + bound + 100));
+  cache.insert(7, "Bia");
+  EXPECT_EQ(cache.get(7), "Bia");
+  EXPECT_EQ(unasked_held(), bound - 1);
+
+  // Every unasked name gives way to asked ones, and then nothing more is kept.
+  for (std::uint32_t id = 10; id < 10 + bound; ++id) {
+    ASSERT_TRUE(cache.should_request(id, 2000));
+    cache.insert(id, "Caio");
+  }
+  EXPECT_EQ(unasked_held(), 0U);
+  EXPECT_EQ(cache.get(7), "Bia");
+  EXPECT_EQ(cache.get(8 + bound), "Caio");
+  EXPECT_FALSE(cache.get(9 + bound));
+
+  cache.clear();
+  cache.insert(kUnasked, "Nome");
+  EXPECT_EQ(cache.get(kUnasked), "Nome");
+}
+
 TEST(FloorItem, LabelAndBlink) {
   FloorItem item;
   item.name = "Red Potion";

@@ -33,6 +33,9 @@ struct TradeData {
   std::uint64_t partner_zeny = 0;
   PendingTradeOffer pending_offer;
   std::uint32_t partner_id = 0;
+  // The partner's character where what opened the trade named it, else 0:
+  // a later trade question of the partner's is told by it.
+  std::uint32_t partner_character_id = 0;
   std::array<std::uint16_t, 2> partner_values{};
   bool active = false;
   bool my_locked = false;
