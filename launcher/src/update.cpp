@@ -602,9 +602,13 @@ Result<UiMessage::Finished> verified_client(Trust& trust, const Manifest& manife
   }
   auto digest = opened->sha256();
   if (!digest) return fail(std::move(digest.error()).in_file(client));
-  return UiMessage::Finished{
-      manifest.version,           client, folder, std::move(*digest), std::move(game.files),
-      std::move(game.data_folder)};
+  return UiMessage::Finished{manifest.version,
+                             client,
+                             folder,
+                             std::move(*digest),
+                             std::move(game.files),
+                             std::move(game.data_folder),
+                             {}};
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ TEST_F(UpdateRun, FreshFolderGetsEveryFileTheSettingsAndTheMarker) {
                                      game(),
                                      sha256_hex(program),
                                      {"data/data.grf", "bin/tools/kelvanor-client", "empty.dat"},
-                                     "data"}}));
+                                     "data",
+                                     {}}}));
 }
 
 // Also where the file mode creation mask would let the group write new
@@ -269,7 +270,8 @@ TEST_F(UpdateRun, NoFilesGoesStraightToSettingsMarkerAndClient) {
                                                             game(),
                                                             sha256_hex("installed earlier"),
                                                             {},
-                                                            "data"}}));
+                                                            "data",
+                                                            {}}}));
 }
 
 TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
