@@ -48,6 +48,7 @@ void LauncherApp::start_update() {
   changed_ = true;
   busy = true;
   error.reset();
+  notice.reset();
   client_path.reset();
   downloaded = 0;
   total = 0;
@@ -78,6 +79,7 @@ void LauncherApp::apply(UiMessage message) {
           total = m.total;
         } else if constexpr (std::is_same_v<T, UiMessage::Finished>) {
           status = "Tudo pronto para jogar.";
+          if (!m.notice.empty()) notice = std::move(m.notice);
           version = std::move(m.version);
           client_path = m.client;
           verified_ = std::move(m);

@@ -5,13 +5,18 @@
 
 #include <fmt/format.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace merovance {
 namespace file_io {
@@ -39,7 +44,116 @@ std::error_code clear_name(const std::filesystem::path& path, bool keep_folder) 
   return {};
 }
 
+// The most folders `remove_tree` is in at once.
+constexpr std::size_t kDeepestRemoved = Trust::kDeepestFolders;
+
 }  // namespace file_io
+
+tl::expected<std::string, std::error_code> random_name(std::string_view prefix) {
+  std::uint64_t random = 0;
+  if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    return tl::make_unexpected(file_io::last_error());
+  }
+  return fmt::format("{}{:016x}", prefix, random);
+}
+
+bool is_random_name(std::string_view name, std::string_view prefix) {
+  constexpr std::size_t kDigits = 16;
+  if (!name.starts_with(prefix)) return false;
+  name.remove_prefix(prefix.size());
+  return name.size() == kDigits && std::all_of(name.begin(), name.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+std::error_code remove_tree(int at, const std::filesystem::path& name) {
+  // A file or a link, most often; the system says when it is a folder.
+  if (::unlinkat(at, name.c_str(), 0) == 0 || errno == ENOENT) return {};
+  if (errno != EISDIR) return file_io::last_error();
+  // The folders it is in, each with its listing, on a stack of its own.
+  struct Level {
+    DIR* listing;
+    std::string name;
+  };
+  std::vector<Level> levels;
+  const auto enter = [&](int parent, std::string folder) -> std::error_code {
+    if (levels.size() >= file_io::kDeepestRemoved) {
+      return std::make_error_code(std::errc::filename_too_long);
+    }
+    const int fd =
+        ::openat(parent, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return file_io::last_error();
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+      const auto failed = file_io::last_error();
+      ::close(fd);
+      return failed;
+    }
+    levels.push_back({listing, std::move(folder)});
+    return {};
+  };
+  std::error_code failed = enter(at, name.native());
+  while (!failed && !levels.empty()) {
+    DIR* const listing = levels.back().listing;
+    errno = 0;
+    const struct dirent* entry = ::readdir(listing);
+    if (entry == nullptr) {
+      if (errno != 0) {
+        failed = file_io::last_error();
+        break;
+      }
+      const auto emptied = std::move(levels.back().name);
+      ::closedir(listing);
+      levels.pop_back();
+      const int parent = levels.empty() ? at : ::dirfd(levels.back().listing);
+      if (::unlinkat(parent, emptied.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
+        failed = file_io::last_error();
+      }
+      continue;
+    }
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name == "." || entry_name == "..") continue;
+    if (::unlinkat(::dirfd(listing), entry->d_name, 0) == 0 || errno == ENOENT) continue;
+    if (errno != EISDIR) {
+      failed = file_io::last_error();
+      break;
+    }
+    failed = enter(::dirfd(listing), std::string(entry_name));
+  }
+  for (const auto& level : levels) ::closedir(level.listing);
+  return failed;
+}
+
+Result<bool> remove_by_moving_aside(int at, const std::filesystem::path& name, int game,
+                                    const std::filesystem::path& folder,
+                                    const FileIdentity& expected) {
+  auto aside_name = random_name(kAsidePrefix);
+  if (!aside_name) return fail(Error::from_os(aside_name.error()));
+  const auto aside = folder / *aside_name;
+  if (::renameat(at, name.c_str(), game, aside.c_str()) != 0) {
+    if (errno == ENOENT) return false;
+    return fail(Error::from_errno(errno));
+  }
+  struct stat moved {};
+  if (::fstatat(game, aside.c_str(), &moved, AT_SYMLINK_NOFOLLOW) != 0 ||
+      identity_of(moved) != expected) {
+    // Made there meanwhile, by a launcher that may hold it: put back, unless
+    // something else stands at the name again.
+    if (::renameat2(game, aside.c_str(), at, name.c_str(), RENAME_NOREPLACE) != 0) {
+      log_error(fmt::format("could not put {} back at {}: {}", *aside_name,
+                            escape_controls(shorten_middle(name.string())),
+                            file_io::last_error().message()));
+    }
+    return false;
+  }
+  if (const auto left = remove_tree(game, aside)) {
+    log_error(
+        fmt::format("could not remove {}, which the launcher put aside: {}; the next run "
+                    "tries again",
+                    *aside_name, left.message()));
+  }
+  return true;
+}
 
 tl::expected<OutputFile, std::error_code> OutputFile::create(const std::filesystem::path& path,
                                                              mode_t permissions) {
@@ -71,11 +185,9 @@ tl::expected<OutputFile, std::error_code> OutputFile::create_new(
   // Sixteen tries: another name taken each time would be someone guessing
   // 64 random bits.
   for (int tries = 0; tries < 16; ++tries) {
-    std::uint64_t random = 0;
-    if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-      return tl::make_unexpected(file_io::last_error());
-    }
-    made = folder / fmt::format("{}{:016x}", prefix, random);
+    auto name = random_name(prefix);
+    if (!name) return tl::make_unexpected(name.error());
+    made = folder / *name;
     const int fd =
         ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
     if (fd < 0 && errno == EEXIST) continue;
@@ -117,19 +229,23 @@ Result<void> write_file_synced(const std::filesystem::path& path,
   return {};
 }
 
-Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relative) {
+Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relative,
+                              const DiskModes& disk) {
   const auto& base = trust.folder();
   auto folder = base;
   for (const auto& name : relative) {
     folder /= name;
     const auto named = [&](Error error) { return fail(std::move(error).in_file(folder)); };
-    // A folder not met yet is made at once: asking first would cost a status
-    // call for each new one.
-    if (!trust.knows(folder) && ::mkdir(folder.c_str(), kOwnFolderMode) == 0) {
+    const auto make = [&]() -> std::error_code {
+      if (::mkdir(folder.c_str(), kOwnFolderMode) != 0) return file_io::last_error();
+      // The mask can only have narrowed the mode.
       (void)::chmod(folder.c_str(), kOwnFolderMode);
       trust.made(folder);
-      continue;
-    }
+      return {};
+    };
+    // A folder not met yet is made at once: asking first would cost a status
+    // call for each new one.
+    if (!trust.knows(folder) && !make()) continue;
     auto found = trust.status(folder);
     if (!found) return fail(std::move(found.error()));
     if (*found && S_ISLNK((*found)->st_mode)) {
@@ -139,14 +255,9 @@ Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relativ
       found->reset();
     }
     if (!*found) {
-      if (::mkdir(folder.c_str(), kOwnFolderMode) == 0) {
-        // The mask can only have narrowed the mode. The game folder's disk
-        // keeps modes: the run has looked at it first.
-        (void)::chmod(folder.c_str(), kOwnFolderMode);
-        trust.made(folder);
-        continue;
-      }
-      if (errno != EEXIST) return named(Error::from_errno(errno));
+      const auto made = make();
+      if (!made) continue;
+      if (made != std::errc::file_exists) return named(Error::from_os(made));
       // Made meanwhile: it is judged as any other.
       trust.forget(folder);
       found = trust.status(folder);
@@ -161,17 +272,19 @@ Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relativ
     if (*writers == Writers::kAnotherOwner) {
       return fail(distrust(Trusted::kFolder, Writers::kAnotherOwner, shown));
     }
-    if ((info.st_mode & 07777) == kOwnFolderMode) continue;
-    (void)::chmod(folder.c_str(), kOwnFolderMode);
+    // A disk that keeps no modes shows a new one as it shows this one.
+    if ((info.st_mode & 07777) == kOwnFolderMode || !disk.kept) continue;
     trust.forget(folder);
-    if ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0) continue;
-    // Others could write it: whether they still can is what counts.
-    auto now = trust.status(folder);
-    if (!now) return fail(std::move(now.error()));
-    if (!*now || ((*now)->st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-      return fail(distrust(Trusted::kFolder, Writers::kGroupOrOthers, shown));
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0) {
+      // Only bits of its own (set-group-id, sticky), which no one else uses.
+      (void)::chmod(folder.c_str(), kOwnFolderMode);
+      continue;
     }
-    log_info(fmt::format("closed {} to other users again", escape_controls(shown)));
+    auto removed = remove_by_moving_aside(AT_FDCWD, folder, AT_FDCWD, base, identity_of(info));
+    if (!removed) return named(std::move(removed.error()));
+    if (!*removed) return fail(Error::about_file("a pasta mudou enquanto era substituída", folder));
+    if (const auto made = make()) return named(Error::from_os(made));
+    log_info(fmt::format("replaced {}, which other users could open", escape_controls(shown)));
   }
   return {};
 }

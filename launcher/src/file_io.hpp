@@ -5,6 +5,7 @@
 #pragma once
 
 #include <merovance/error.hpp>
+#include <merovance/file_ops.hpp>
 #include <merovance/trust.hpp>
 
 #include <tl/expected.hpp>
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -66,6 +68,52 @@ class OutputFile {
   int fd_ = -1;
 };
 
+// What the game folder's disk shows of a file the launcher made there for
+// its user alone.
+struct DiskModes {
+  // Why the folder cannot take a new file (a read-only disk, a folder the
+  // launcher may not write); none where it can.
+  std::optional<Error> unwritable;
+  // Whether the disk keeps the owner and the mode files are made with. One
+  // that keeps none (FAT, exFAT, NTFS) shows every file as its mount says:
+  // something made anew there in place of what showed open to others would
+  // show so again.
+  bool kept = true;
+  // Whether it shows such a file open to others all the same (a disk
+  // mounted with `umask=022`): then any user who can read the disk may open
+  // the launcher's lock, and hold it.
+  bool open_to_others = false;
+};
+
+// The names the launcher moves what it replaces to in the game folder before
+// removing it: this prefix and 16 random hexadecimal digits.
+inline constexpr std::string_view kAsidePrefix = ".merovance-aside-";
+
+// `prefix` and 16 random hexadecimal digits in lower case, from the system's
+// random source.
+[[nodiscard]] tl::expected<std::string, std::error_code> random_name(std::string_view prefix);
+
+// Whether `name` is one `random_name` makes from `prefix`.
+[[nodiscard]] bool is_random_name(std::string_view name, std::string_view prefix);
+
+// Removes the file or the folder (with everything in it) that the name
+// `name` in the folder `at` stands for, where it is still `expected`: it is
+// first moved to a new name (`kAsidePrefix`) in the folder `game` (`at` and
+// `game` open, or `AT_FDCWD` with whole paths), so that the name is free at
+// once and nothing anyone opened there before stands at it again. Where the
+// name stood for something else by then, that is put back and the result
+// is false. No link is followed. A removal that stops part-way leaves the
+// rest at its new name and says so in the log, for the next run to remove
+// (`remove_tree`); the error is one of the move.
+[[nodiscard]] Result<bool> remove_by_moving_aside(int at, const std::filesystem::path& name,
+                                                  int game, const std::filesystem::path& folder,
+                                                  const FileIdentity& expected);
+
+// Removes the file, link or folder (with everything in it, no link
+// followed) at the name `name` in the folder `at`; a tree deeper than
+// `Trust::kDeepestFolders` is left with an error. The first error stops it.
+[[nodiscard]] std::error_code remove_tree(int at, const std::filesystem::path& name);
+
 // The modes of what the launcher makes: the staging folder and its folders
 // for its user alone, the folders of managed files and the files it writes
 // (settings, version marker, downloads) readable by all, written by it alone.
@@ -84,13 +132,15 @@ inline constexpr mode_t kOwnFileMode = 0644;
 // folder made in its place, so that nothing below it lands outside the game
 // folder; a file at a name is refused (ENOTDIR). A folder found there must
 // be the launcher's user's own (`Owners::kUserAlone`: "a pasta pertence a
-// outro usuário: .update/"); one others could enter or write is closed to
-// them again (its mode set to `kOwnFolderMode`, and said in the log when
-// others could write it): what they may have left inside is never used,
-// since the launcher makes every file there afresh. One that stays open to
-// them is refused ("a pasta pode ser alterada por outros usuários:
-// .update/"). An error of the system names the folder.
-[[nodiscard]] Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relative);
+// outro usuário: .update/"). One others could open (any group or other
+// bit), on a disk that keeps modes (`disk`), is replaced by a new one and
+// removed with what it holds (`remove_by_moving_aside`; the log says "replaced
+// .update/, which other users could open"), never narrowed in place: a
+// descriptor opened there earlier would still reach it and hold its lock.
+// What it held is lost at worst, since the launcher makes every file there
+// afresh. An error of the system names the folder.
+[[nodiscard]] Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relative,
+                                            const DiskModes& disk);
 
 // Makes the missing folders of `relative` below the game folder `trust` has
 // entered at `kTargetFolderMode`, following links on the way (a folder of

@@ -117,28 +117,34 @@ std::string to_hex(const unsigned char* bytes, std::size_t count) {
   return text;
 }
 
-// Which file the launcher has just made at `kOwnFileMode` at `path`, from
-// its status, when its disk keeps that mode. A disk that keeps no modes
-// (FAT, exFAT or NTFS mounted to show every file writable by all) makes
-// every file look changed by others: the run ends at once with the mount
-// options that make the disk the player's, writable by them alone, rather
-// than download every file again on every run. `shown_folder` names the
-// folder whose disk it is ("pasta do jogo", "pasta data/").
-Result<FileIdentity> made_at_its_mode(FileOps& ops, int fd, const std::filesystem::path& path,
-                                      const std::string& shown_folder) {
+// The mount options that make a disk that keeps no modes the player's
+// alone: files for the player alone, since a mount that shows them readable
+// to all would let any user open, and hold, the launcher's lock.
+std::string mount_advice() {
+  const auto owner = fmt::format("uid={},gid={},umask=077", ::geteuid(), ::getegid());
+  return fmt::format(
+      "monte-o em seu nome, só para o dono (FAT e exFAT: {}; NTFS: {} ou permissions)", owner,
+      owner);
+}
+
+// The status of the file the launcher has just made at `path`, unless its
+// disk shows it writable by others. A disk that keeps no modes (FAT,
+// exFAT or NTFS mounted to show every file writable by all) makes every
+// file look changed by others: the run ends at once with the mount options
+// that make the disk the player's, writable by them alone, rather than
+// download every file again on every run. `shown_folder` names the folder
+// whose disk it is ("pasta do jogo", "pasta data/").
+Result<struct stat> made_at_its_mode(FileOps& ops, int fd, const std::filesystem::path& path,
+                                     const std::string& shown_folder) {
   struct stat info {};
   if (const auto looked = ops.status(fd, info)) return fail(Error::from_os(looked, path));
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    // Files for the player alone: a mount that shows them readable to all
-    // would let any user open, and hold, the launcher's lock.
-    const auto owner = fmt::format("uid={},gid={},umask=077", ::geteuid(), ::getegid());
     return fail(fmt::format(
         "o disco da {} não guarda as permissões dos arquivos, e outros usuários poderiam "
-        "alterá-los: monte-o em seu nome, só para o dono (FAT e exFAT: {}; NTFS: {} "
-        "ou permissions)",
-        shown_folder, owner, owner));
+        "alterá-los: {}",
+        shown_folder, mount_advice()));
   }
-  return identity_of(info);
+  return info;
 }
 
 // Writes one download to its part file through the run's one buffer.
@@ -183,7 +189,7 @@ class DownloadSink final : public ResponseSink {
     file_.emplace(std::move(*file));
     auto made = made_at_its_mode(ops_, file_->fd(), part_, shown_folder_);
     if (!made) return fail(std::move(made.error()));
-    identity_ = *made;
+    identity_ = identity_of(*made);
     return {};
   }
 
@@ -274,6 +280,7 @@ struct Run {
   FileOps& ops;
   Trust& trust;
   HttpClient& client;
+  const DiskModes& disk;
   std::vector<std::uint8_t> buffer;
 };
 
@@ -404,7 +411,7 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
   send_status(run.sender, fmt::format("Baixando {}…", shown));
   const auto staging = std::filesystem::path(kStagingFolder) / *relative;
   auto part = part_file_path(run.folder / kStagingFolder, *relative);
-  if (auto made = make_own_folders(run.trust, staging.parent_path()); !made) return made;
+  if (auto made = make_own_folders(run.trust, staging.parent_path(), run.disk); !made) return made;
   auto target_folder = make_target_folders(run.trust, relative->parent_path());
   if (!target_folder) return fail(std::move(target_folder.error()));
   // A rename cannot carry a file to another disk (a folder linked there):
@@ -440,7 +447,10 @@ bool reserved(std::string_view key) {
   if (std::find(std::begin(kOwnFiles), std::end(kOwnFiles), key) != std::end(kOwnFiles)) {
     return true;
   }
-  if (key.starts_with(kModesProbe) && key.find('/') == std::string_view::npos) return true;
+  if ((key.starts_with(kModesProbe) || key.starts_with(kAsidePrefix)) &&
+      key.find('/') == std::string_view::npos) {
+    return true;
+  }
   const std::string_view staging = kStagingFolder;
   if (key.size() > staging.size() && key.starts_with(staging) && key[staging.size()] == '/') {
     return true;
@@ -479,43 +489,52 @@ Result<void> check_entries(const std::vector<ManagedFile>& files) {
   return {};
 }
 
-// Whether `name` is one the run gives its probe: the prefix, "-" and 16
-// hexadecimal digits in lower case.
-bool probe_name(std::string_view name) {
-  constexpr std::size_t kDigits = 16;
-  if (!name.starts_with(kModesProbe)) return false;
-  name.remove_prefix(kModesProbe.size());
-  return name.size() == kDigits + 1 && name[0] == '-' &&
-         std::all_of(name.begin() + 1, name.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-// Removes the probes earlier runs left in the game folder, which `lock`
-// holds, when they were stopped between making one and removing it: only
-// an empty regular file of the launcher's user with no other name, at a
-// probe's name, as the run makes it; anything else there is the player's
-// and stays. Each is judged at its name in the folder opened once, a link
-// not followed, and removed from that folder: to put anything else at the
-// name meanwhile, someone else would have to remove the player's file,
+// Removes what stopped runs left in the game folder, which `lock` holds:
+// the probes made at a name (only an empty regular file of the launcher's
+// user with no other name, as the run makes it; anything else at a probe's
+// name is the player's and stays), and what a run moved aside to remove
+// (`remove_by_moving_aside`), whatever it is, without following a link:
+// only the launcher makes such names. Each is judged at its name in the
+// folder opened once, and removed from that folder: to put anything else at
+// the name meanwhile, someone else would have to remove the player's file,
 // which a sticky folder does not let them, and a folder that does is
-// refused once judged. No other launcher's probe stands there: it makes
-// one only while it holds the lock. A folder that cannot be read (a
-// folder its owner may only enter and write, 0311) is passed over: the
-// steps after say what is wrong with it, if anything.
-void remove_left_probes(const RunLock& lock) {
+// refused once judged. No other launcher's probe stands there but one made
+// just before its lock was found held, which looks at its probe through
+// its descriptor; nor anything another launcher put aside, but this run's
+// own lock file, moved aside a moment by a launcher that then puts it back.
+// A folder that cannot be read (a folder its owner may only enter and
+// write, 0311) is passed over: the steps after say what is wrong with it,
+// if anything.
+void remove_left_names(const RunLock& lock) {
+  const auto probe_prefix = fmt::format("{}-", kModesProbe);
   std::vector<std::string> left;
   const int listed = ::openat(lock.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr; listing != nullptr) {
     while (const struct dirent* entry = ::readdir(listing)) {
-      if (probe_name(entry->d_name)) left.emplace_back(entry->d_name);
+      if (is_random_name(entry->d_name, probe_prefix) ||
+          is_random_name(entry->d_name, kAsidePrefix)) {
+        left.emplace_back(entry->d_name);
+      }
     }
     ::closedir(listing);
   } else if (listed >= 0) {
     ::close(listed);
   }
+  struct stat own {};
+  const bool own_known = ::fstat(lock.file(), &own) == 0;
   for (const auto& name : left) {
     struct stat info {};
     if (::fstatat(lock.folder(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (name.starts_with(kAsidePrefix)) {
+      if (own_known && identity_of(info) == identity_of(own)) continue;
+      if (const auto failed = remove_tree(lock.folder(), name)) {
+        log_error(fmt::format("could not remove {}, which a stopped run put aside: {}", name,
+                              failed.message()));
+      } else {
+        log_info(fmt::format("removed what a stopped run put aside: {}", name));
+      }
+      continue;
+    }
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_size != 0 ||
         info.st_nlink != 1) {
       continue;
@@ -526,32 +545,46 @@ void remove_left_probes(const RunLock& lock) {
   }
 }
 
-// Whether the disk of the game folder `folder`, which `lock` holds, keeps
-// the modes files are made with, from a file made there: a disk that keeps
-// none ends the run before anything of the launcher's own there is judged,
-// since it would show everything as open to all. A folder the launcher
-// cannot write in is the value, to be said once the folders are judged,
-// whose refusal would say more ("não foi possível escrever na pasta do
-// jogo: Read-only file system").
-Result<std::optional<Error>> look_at_disk(FileOps& ops, const std::filesystem::path& folder,
-                                          const RunLock& lock) {
-  remove_left_probes(lock);
+// What the disk of the game folder `folder` keeps, from a file made there
+// for the launcher's user alone and removed at once: a disk that shows it
+// writable by others ends the run before anything of the launcher's own
+// there is judged, since it would show everything as open to all. A folder
+// the launcher cannot write in is said in the value, whose refusal would
+// say more ("não foi possível escrever na pasta do jogo: Read-only file
+// system").
+Result<DiskModes> look_at_disk(FileOps& ops, const std::filesystem::path& folder) {
+  constexpr mode_t kProbeMode = 0600;
   // An unnamed file, where the disk can make one: no name left behind. Else
   // a name of its own, which no one else holds: nothing found at any name
   // stops the run.
   std::filesystem::path probe;
   bool named = false;
   auto file = [&] {
-    auto unnamed = OutputFile::create_unnamed(ops, folder, kOwnFileMode);
+    auto unnamed = OutputFile::create_unnamed(ops, folder, kProbeMode);
     named = !unnamed && unnamed.error() == std::errc::operation_not_supported;
     if (!named) return unnamed;
-    return OutputFile::create_new(folder, fmt::format("{}-", kModesProbe), kOwnFileMode, probe);
+    return OutputFile::create_new(folder, fmt::format("{}-", kModesProbe), kProbeMode, probe);
   }();
-  if (!file) return std::optional<Error>(Error::from_os(file.error()));
+  DiskModes disk;
+  if (!file) {
+    disk.unwritable = Error::from_os(file.error());
+    return disk;
+  }
   auto made = made_at_its_mode(ops, file->fd(), named ? probe : folder, "pasta do jogo");
   if (named) (void)::unlink(probe.c_str());
   if (!made) return fail(std::move(made.error()));
-  return std::optional<Error>();
+  disk.kept = (made->st_mode & 07777) == kProbeMode && made->st_uid == ::geteuid();
+  disk.open_to_others = (made->st_mode & (S_IRWXG | S_IRWXO)) != 0;
+  return disk;
+}
+
+// What the run says once where the disk lets others read what it makes:
+// anyone who can read the disk may hold the launcher's lock.
+std::string open_disk_notice() {
+  return fmt::format(
+      "outros usuários podem segurar a trava do launcher: o disco da pasta do jogo não guarda as "
+      "permissões dos arquivos e deixa outros lê-los; {}",
+      mount_advice());
 }
 
 // What the client reads, as the manifest names it: the listed files, the
@@ -602,9 +635,13 @@ Result<UiMessage::Finished> verified_client(Trust& trust, const Manifest& manife
   }
   auto digest = opened->sha256();
   if (!digest) return fail(std::move(digest.error()).in_file(client));
-  return UiMessage::Finished{
-      manifest.version,           client, folder, std::move(*digest), std::move(game.files),
-      std::move(game.data_folder)};
+  return UiMessage::Finished{manifest.version,
+                             client,
+                             folder,
+                             std::move(*digest),
+                             std::move(game.files),
+                             std::move(game.data_folder),
+                             {}};
 }
 
 }  // namespace
@@ -686,12 +723,13 @@ namespace {
 
 // The run, once the game folder is entered and its disk looked at.
 Result<void> update_entered(const UiSender& sender, const UpdateOptions& options,
-                            std::stop_token stop, Trust& trust, RunLock& lock) {
+                            std::stop_token stop, Trust& trust, RunLock& lock,
+                            const DiskModes& disk) {
   const auto& folder = trust.folder();
   // The staging folder is the launcher's user's alone from the start of
   // every run, whatever is downloaded; from then on to the end of the run
   // it is locked too, as earlier versions lock it.
-  if (auto made = make_own_folders(trust, kStagingFolder); !made) return made;
+  if (auto made = make_own_folders(trust, kStagingFolder, disk); !made) return made;
   if (auto held = lock.hold_staging_folder(folder / kStagingFolder); !held) return held;
 
   auto client = HttpClient::create(options.ca_file, options.stall, options.minimum_rate, stop);
@@ -715,7 +753,7 @@ Result<void> update_entered(const UiSender& sender, const UpdateOptions& options
     return trusted;
   }
 
-  Run run{sender, folder, trust.ops(), trust, *client, {}};
+  Run run{sender, folder, trust.ops(), trust, *client, disk, {}};
   run.buffer.reserve(kBlockSize);
   for (const auto& entry : manifest->files) {
     if (stop.stop_requested()) return fail(kCancelled);
@@ -739,41 +777,61 @@ Result<void> update_entered(const UiSender& sender, const UpdateOptions& options
 
   auto finished = verified_client(trust, *manifest, std::move(game));
   if (!finished) return fail(std::move(finished.error()));
+  if (!disk.kept && disk.open_to_others) finished->notice = open_disk_notice();
   log_info(fmt::format("update finished: version {}",
                        escape_controls(shorten_middle(manifest->version))));
   sender.send(UiMessage{std::move(*finished)});
   return {};
 }
 
-// The run in the installation folder `folder`: its lock first, then its
-// disk, then every folder from the root down to it.
+// Why the game folder `folder` was refused (`refused`), where it shows
+// others' write: on a disk that keeps no modes, which shows every folder
+// so, the disk is what to name, with the mount options. Its probe is made
+// in a folder refused and removed at once; none is made in one that shows
+// no one else's write (another user's, say), which is refused as it is.
+Error refusal_of_folder(FileOps& ops, const std::filesystem::path& folder, Error refused) {
+  const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return refused;
+  struct stat info {};
+  const bool shown_open = !ops.status(fd, info) && (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  ::close(fd);
+  if (!shown_open) return refused;
+  auto disk = look_at_disk(ops, folder);
+  return disk ? std::move(refused) : std::move(disk.error());
+}
+
+// The run in the installation folder `folder`: every folder from the root
+// down to it judged first, so that a run that refuses it (one as root in
+// the player's folder, say) leaves nothing there; then its lock, then its
+// disk.
 Result<void> update_folder(const UiSender& sender, const UpdateOptions& options,
                            std::stop_token stop, const std::filesystem::path& folder) {
   FileOps& ops = options.file_ops != nullptr ? *options.file_ops : real_file_ops();
-  auto taken = RunLock::take(folder);
-  if (!taken) return fail(std::move(taken.error()));
-  // A folder that cannot take the lock's file cannot take the probe either.
-  auto* lock = std::get_if<RunLock>(&*taken);
-  std::optional<Error> unwritable;
-  if (lock == nullptr) {
-    unwritable = std::move(std::get<RunLock::Unwritable>(*taken).reason);
-  } else {
-    auto looked = look_at_disk(ops, folder, *lock);
-    if (!looked) return fail(std::move(looked.error()));
-    unwritable = std::move(*looked);
-  }
   Trust trust(ops);
   auto entered = trust.enter(folder);
-  if (!entered) return fail(std::move(entered.error()));
-  // Set wherever no lock was taken.
-  if (unwritable) {
-    return fail(std::move(*unwritable).context("não foi possível escrever na pasta do jogo"));
-  }
+  if (!entered) return fail(refusal_of_folder(ops, folder, std::move(entered.error())));
+  // Looked at under the lock, or before it where the lock file found asks.
+  std::optional<Result<DiskModes>> looked;
+  const LookAtDisk disk = [&]() -> Result<DiskModes> {
+    if (!looked) looked = look_at_disk(ops, folder);
+    return *looked;
+  };
+  const auto unwritable = [](Error reason) {
+    return fail(std::move(reason).context("não foi possível escrever na pasta do jogo"));
+  };
+  auto taken = RunLock::take(folder, ops, disk);
+  if (!taken) return fail(std::move(taken.error()));
+  auto* lock = std::get_if<RunLock>(&*taken);
+  if (lock == nullptr) return unwritable(std::move(std::get<RunLock::Unwritable>(*taken).reason));
+  remove_left_names(*lock);
+  auto modes = disk();
+  if (!modes) return fail(std::move(modes.error()));
+  if (modes->unwritable) return unwritable(std::move(*modes->unwritable));
+  if (!modes->kept && modes->open_to_others) log_info(open_disk_notice());
   // The player knows the game folder: the files the errors name are given
   // from there.
-  return update_entered(sender, options, std::move(stop), trust, *lock).map_error([&](Error error) {
-    return std::move(error).relative_to(*entered);
-  });
+  return update_entered(sender, options, std::move(stop), trust, *lock, *modes)
+      .map_error([&](Error error) { return std::move(error).relative_to(*entered); });
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <memory>
 #include <stop_token>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace app_test {
 namespace {
@@ -44,9 +46,14 @@ struct CountingApp {
   merovance::testing::TempDir game;
 
   void send(UiMessage::Progress p) { app.sender.send(UiMessage{std::move(p)}); }
-  void finish() {
-    app.sender.send(UiMessage{UiMessage::Finished{
-        "1.2", game / "kelvanor-client", game.path(), std::string(64, '0'), {}, {}}});
+  void finish(std::string notice = {}) {
+    app.sender.send(UiMessage{UiMessage::Finished{"1.2",
+                                                  game / "kelvanor-client",
+                                                  game.path(),
+                                                  std::string(64, '0'),
+                                                  {},
+                                                  {},
+                                                  std::move(notice)}});
   }
 };
 
@@ -78,6 +85,23 @@ TEST(LauncherApp, ABurstOfMessagesEndsInOneState) {
   EXPECT_FALSE(t.app.busy);
   EXPECT_EQ(t.app.event_wait_ms(), -1);
   EXPECT_FALSE(t.app.receiver.try_receive().has_value());
+}
+
+// What a finished run says of the game folder stands until the next run
+// starts; a run with nothing to say shows none.
+TEST(LauncherApp, AFinishedRunsNoticeStandsUntilTheNextRun) {
+  CountingApp t;
+  t.finish("outros usuários podem segurar a trava do launcher");
+  t.app.apply_messages();
+  EXPECT_EQ(t.app.status, "Tudo pronto para jogar.");
+  EXPECT_EQ(t.app.notice, "outros usuários podem segurar a trava do launcher");
+  EXPECT_FALSE(t.app.error.has_value());
+  t.app.start_update();
+  EXPECT_FALSE(t.app.notice.has_value());
+  t.finish();
+  t.app.apply_messages();
+  EXPECT_FALSE(t.app.notice.has_value());
+  while (*t.runs < 2) std::this_thread::yield();
 }
 
 TEST(LauncherApp, AFailedRunShowsTheChain) {

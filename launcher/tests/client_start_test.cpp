@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 merovance::UiMessage::Finished verified(const fs::path& folder, const fs::path& program,
                                         const std::string& bytes, std::vector<fs::path> files = {},
                                         std::string data_folder = {}) {
-  return {"1.2", program, folder, sha256_hex(bytes), std::move(files), std::move(data_folder)};
+  return {"1.2", program, folder, sha256_hex(bytes), std::move(files), std::move(data_folder), {}};
 }
 
 // Waits for `done`; false after ten seconds.

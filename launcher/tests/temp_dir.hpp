@@ -10,6 +10,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace merovance::testing {
 
@@ -40,6 +41,15 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Whether a name in the folder `folder` begins with `prefix`: what the
+// launcher makes at random names, left there.
+inline bool name_starting_with(const std::filesystem::path& folder, std::string_view prefix) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().native().starts_with(prefix)) return true;
+  }
+  return false;
+}
 
 inline std::string read_text(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stop_token>
 #include <system_error>
 #include <thread>
@@ -121,7 +122,8 @@ TEST_F(UpdateRun, FreshFolderGetsEveryFileTheSettingsAndTheMarker) {
                                      game(),
                                      sha256_hex(program),
                                      {"data/data.grf", "bin/tools/kelvanor-client", "empty.dat"},
-                                     "data"}}));
+                                     "data",
+                                     {}}}));
 }
 
 // Also where the file mode creation mask would let the group write new
@@ -227,6 +229,8 @@ TEST(UpdateChecks, AManifestThatCannotConvergeIsRefusedBeforeAnyDownload) {
       {{{".UPDATE\\data\\x.part", "x"}}, reserved + ".UPDATE\\data\\x.part"},
       {{{".update", "x"}}, reserved + ".update"},
       {{{".Merovance-Lock", "x"}}, reserved + ".Merovance-Lock"},
+      {{{".merovance-aside-0123456789abcdef", "x"}},
+       reserved + ".merovance-aside-0123456789abcdef"},
       {{{"config.json.part", "{}"}}, reserved + "config.json.part"},
       {{{"config.json.merovance-backup", "{}"}}, reserved + "config.json.merovance-backup"},
       {{{"data/data.merovance-backup", "x"}}, reserved + "data/data.merovance-backup"},
@@ -269,7 +273,8 @@ TEST_F(UpdateRun, NoFilesGoesStraightToSettingsMarkerAndClient) {
                                                             game(),
                                                             sha256_hex("installed earlier"),
                                                             {},
-                                                            "data"}}));
+                                                            "data",
+                                                            {}}}));
 }
 
 TEST_F(UpdateRun, FaultsEndTheRunAndLeaveTheDiskAsDocumented) {
@@ -854,25 +859,55 @@ TEST(UpdateRate, ATransferBelowTheMinimumRateFails) {
   }
 }
 
+// The lock file, opened by the run, removed before its status is taken: a
+// launcher that replaced it meanwhile.
+class UnlinksTheLockFileOnce : public merovance::FileOps {
+ public:
+  std::error_code status(int fd, struct stat& info) override {
+    std::error_code ec;
+    const auto opened = fs::read_symlink(fmt::format("/proc/self/fd/{}", fd), ec);
+    if (!unlinked_ && !ec && opened.filename() == ".merovance-lock") {
+      unlinked_ = true;
+      EXPECT_EQ(::unlink(opened.c_str()), 0);
+    }
+    return FileOps::status(fd, info);
+  }
+
+ private:
+  bool unlinked_ = false;
+};
+
 // The run lock is a file only the launcher's user may open. A lock anyone
-// takes on the game folder itself changes nothing. The player's other
-// launcher holding it, or one of an earlier version holding the staging
-// folder, ends the run at once, saying what to do, with nothing asked of
-// the server and the other's part file left as it is; the retry succeeds
-// once it is free. Anything but a regular file of the player's with one
-// name at the lock's name is refused by what it is, and left there.
+// takes on the game folder itself changes nothing, the previous version's
+// included, which locked it. The player's other launcher holding it, or
+// one of an earlier version holding the staging folder it made the
+// player's alone, ends the run at once, saying what to do, with nothing
+// asked of the server and the other's part file left as it is; the retry
+// succeeds once it is free. A staging folder others could open, held
+// through a descriptor opened then, is replaced. Anything but a regular
+// file with one name at the lock's name is refused by what it is, and left
+// there; a file of another user, root's too, or one others could open,
+// held or not, is replaced by one of the player's. A run refused before it
+// looks at the game folder's files makes nothing there.
 TEST_F(UpdateRun, TheRunLockIsOneOnlyThePlayerCanHold) {
+  using merovance::testing::as_user;
+  using merovance::testing::kOtherGroup;
+  using merovance::testing::kOtherUser;
   const std::string another_launcher =
       "outro launcher já está atualizando esta pasta: espere que ele termine, ou feche-o, e tente "
       "novamente";
+  const std::string refused_folder = "a pasta do jogo pertence a outro usuário";
   struct Case {
     const char* name;
     // What stands at or holds the lock; a descriptor to close before the
-    // retry, or -1. Run as root where `as_other_user`.
+    // retry, or -1. Run as another user where `as_other_user`.
     std::function<int(const fs::path& game)> setup;
     std::string error;  // empty: the run succeeds
     bool as_other_user = false;
-    bool needs_root = false;  // to give a file to another user
+    bool needs_root = false;  // to give a file to another user, or to be one
+    // The launcher runs as another user, in a game folder of theirs.
+    bool launcher_other_user = false;
+    merovance::FileOps* ops = nullptr;
   };
   const auto locked = [](const fs::path& path, int flags, int operation) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
@@ -880,9 +915,17 @@ TEST_F(UpdateRun, TheRunLockIsOneOnlyThePlayerCanHold) {
     EXPECT_EQ(::flock(fd, operation | LOCK_NB), 0) << path;
     return fd;
   };
+  const auto lock_file = [](const fs::path& game, mode_t mode, uid_t owner) {
+    write_text(game / ".merovance-lock", "");
+    EXPECT_EQ(::chmod((game / ".merovance-lock").c_str(), mode), 0);
+    EXPECT_EQ(::chown((game / ".merovance-lock").c_str(), owner, owner), 0);
+  };
+  UnlinksTheLockFileOnce unlinks_the_lock_file;
   const std::vector<Case> cases = {
       {"the game folder locked through a descriptor opened read-only",
        [&](const fs::path& game) { return locked(game, O_RDONLY | O_DIRECTORY, LOCK_SH); }, ""},
+      {"the game folder held by a launcher of the previous version",
+       [&](const fs::path& game) { return locked(game, O_RDONLY | O_DIRECTORY, LOCK_EX); }, ""},
       {"the game folder locked by another user",
        [&](const fs::path& game) { return locked(game, O_RDONLY | O_DIRECTORY, LOCK_EX); }, "",
        true, true},
@@ -894,10 +937,22 @@ TEST_F(UpdateRun, TheRunLockIsOneOnlyThePlayerCanHold) {
       {"the staging folder held by a launcher of an earlier version writing its part file",
        [&](const fs::path& game) {
          fs::create_directories(game / ".update");
+         fs::permissions(game / ".update", fs::perms::owner_all);
          write_text(game / ".update/client.part", "half a download");
          return locked(game / ".update", O_RDONLY | O_DIRECTORY | O_NOFOLLOW, LOCK_EX);
        },
        another_launcher},
+      {"the staging folder 0755, opened and held by another user before the run",
+       [&](const fs::path& game) {
+         fs::create_directories(game / ".update");
+         EXPECT_EQ(::chmod((game / ".update").c_str(), 0755), 0);
+         int fd = -1;
+         EXPECT_TRUE(as_user(kOtherUser, kOtherGroup, [&] {
+           fd = locked(game / ".update", O_RDONLY | O_DIRECTORY | O_NOFOLLOW, LOCK_EX);
+         }));
+         return fd;
+       },
+       "", false, true},
       {"a link to a file of the player's",
        [](const fs::path& game) {
          write_text(game.parent_path() / "elsewhere", "the player's");
@@ -925,15 +980,44 @@ TEST_F(UpdateRun, TheRunLockIsOneOnlyThePlayerCanHold) {
        },
        "a trava do launcher tem outro nome (um link físico): .merovance-lock"},
       {"another user's file",
-       [](const fs::path& game) {
-         write_text(game / ".merovance-lock", "");
-         EXPECT_EQ(::chmod((game / ".merovance-lock").c_str(), 0600), 0);
-         EXPECT_EQ(::chown((game / ".merovance-lock").c_str(), merovance::testing::kOtherUser,
-                           merovance::testing::kOtherGroup),
-                   0);
+       [&](const fs::path& game) {
+         lock_file(game, 0600, kOtherUser);
          return -1;
        },
-       "a trava do launcher pertence a outro usuário: .merovance-lock", false, true},
+       "", false, true},
+      {"a file of root's the launcher's user cannot open",
+       [&](const fs::path& game) {
+         lock_file(game, 0600, 0);
+         return -1;
+       },
+       "", false, true, true},
+      {"a file of the launcher's user they may not open, 0000",
+       [&](const fs::path& game) {
+         lock_file(game, 0000, kOtherUser);
+         return -1;
+       },
+       "", false, true, true},
+      {"a file of the player's others could open, held by another user",
+       [&](const fs::path& game) {
+         lock_file(game, 0644, ::geteuid());
+         int fd = -1;
+         EXPECT_TRUE(as_user(kOtherUser, kOtherGroup,
+                             [&] { fd = locked(game / ".merovance-lock", O_RDONLY, LOCK_EX); }));
+         return fd;
+       },
+       "", false, true},
+      {"the lock file removed between its open and its status",
+       [&](const fs::path& game) {
+         lock_file(game, 0600, ::geteuid());
+         return -1;
+       },
+       "", false, false, false, &unlinks_the_lock_file},
+      {"a run as root in a game folder of another user's",
+       [&](const fs::path& game) {
+         EXPECT_EQ(::chown(game.c_str(), kOtherUser, kOtherGroup), 0);
+         return -1;
+       },
+       refused_folder, false, true},
   };
   const bool root = ::geteuid() == 0;
   for (const auto& c : cases) {
@@ -944,38 +1028,59 @@ TEST_F(UpdateRun, TheRunLockIsOneOnlyThePlayerCanHold) {
     manifest.launch = "client";
     manifest.files = {f.serve("client", "program")};
     f.publish(manifest);
+    const auto lock_path = f.game() / ".merovance-lock";
+    const uid_t launcher = c.launcher_other_user ? kOtherUser : ::geteuid();
+    if (c.launcher_other_user) {
+      ASSERT_EQ(::chown(f.game().c_str(), kOtherUser, kOtherGroup), 0);
+    }
     const auto run = [&] {
-      auto [sender, receiver] = merovance::ui_channel();
-      return update_files(sender, f.options());
+      merovance::Result<void> done;
+      auto options = f.options();
+      options.file_ops = c.ops;
+      const auto body = [&] {
+        auto [sender, receiver] = merovance::ui_channel();
+        done = update_files(sender, options);
+      };
+      if (c.launcher_other_user) {
+        EXPECT_TRUE(as_user(kOtherUser, kOtherGroup, body));
+      } else {
+        body();
+      }
+      return done;
     };
     int held = -1;
     if (c.as_other_user) {
-      ASSERT_TRUE(merovance::testing::as_user(merovance::testing::kOtherUser,
-                                              merovance::testing::kOtherGroup,
-                                              [&] { held = c.setup(f.game()); }));
+      ASSERT_TRUE(as_user(kOtherUser, kOtherGroup, [&] { held = c.setup(f.game()); }));
     } else {
       held = c.setup(f.game());
     }
-    const auto at_lock = fs::symlink_status(f.game() / ".merovance-lock").type();
+    const auto at_lock = fs::symlink_status(lock_path).type();
     const auto done = run();
     if (c.error.empty()) {
       EXPECT_TRUE(done.has_value()) << to_string(done.error());
       EXPECT_EQ(read_text(f.game() / "client"), "program");
-      EXPECT_EQ(fs::status(f.game() / ".merovance-lock").permissions(),
-                fs::perms::owner_read | fs::perms::owner_write);
+      struct stat lock {};
+      ASSERT_EQ(::lstat(lock_path.c_str(), &lock), 0);
+      EXPECT_EQ(lock.st_mode & 07777, 0600U);
+      EXPECT_EQ(lock.st_uid, launcher);
+      EXPECT_EQ(lock.st_nlink, 1U);
     } else {
       ASSERT_FALSE(done.has_value());
       EXPECT_EQ(to_string(done.error()), c.error);
       EXPECT_EQ(f.server.total_requests(), 0);
       EXPECT_FALSE(fs::exists(f.game() / "client"));
       if (at_lock != fs::file_type::not_found) {
-        EXPECT_EQ(fs::symlink_status(f.game() / ".merovance-lock").type(), at_lock) << "left there";
+        EXPECT_EQ(fs::symlink_status(lock_path).type(), at_lock) << "left there";
+      }
+      if (c.error == refused_folder) {
+        EXPECT_FALSE(fs::exists(lock_path)) << "nothing made";
       }
       EXPECT_FALSE(fs::exists(f.game().parent_path() / "nowhere"));
     }
     if (fs::exists(f.game() / ".update/client.part")) {
       EXPECT_EQ(read_text(f.game() / ".update/client.part"), "half a download");
     }
+    EXPECT_FALSE(merovance::testing::name_starting_with(f.game(), ".merovance-aside-"));
     if (held >= 0) {
       ::close(held);
       if (c.error == another_launcher) {
@@ -987,10 +1092,31 @@ TEST_F(UpdateRun, TheRunLockIsOneOnlyThePlayerCanHold) {
   if (!root) GTEST_SKIP() << "another user's file and lock need root";
 }
 
-// A lock file of the player's that others could open is replaced while it
-// is free, so that one of them who kept it open cannot hold it later; held
-// by one of them, the run says that it may be another user.
+// Disk operations of a disk that keeps no modes mounted so that others may
+// read (`umask=022`): every file shows 0644 and every folder 0755, however
+// they were made.
+class OpenToReadersDisk : public merovance::FileOps {
+ public:
+  std::error_code status(int fd, struct stat& info) override {
+    if (auto failed = FileOps::status(fd, info)) return failed;
+    info.st_mode = (info.st_mode & ~07777) | (S_ISDIR(info.st_mode) ? 0755 : 0644);
+    return {};
+  }
+};
+
+// A lock file of the player's that others could open is replaced, held by
+// one of them or not, so that one of them who kept it open cannot hold it
+// later. On a disk that keeps no modes and shows every file so, it is
+// taken as it is (a new one would show so again): held, the run says that
+// it may be another user, for the lock file as for the staging folder, and
+// a run that ends well says once, in the log and beside "Jogar", how to
+// mount the disk so that no one else can.
 TEST_F(UpdateRun, ALockFileOthersCouldOpenIsReplaced) {
+  const std::string notice = fmt::format(
+      "outros usuários podem segurar a trava do launcher: o disco da pasta do jogo não guarda as "
+      "permissões dos arquivos e deixa outros lê-los; monte-o em seu nome, só para o dono (FAT e "
+      "exFAT: uid={0},gid={1},umask=077; NTFS: uid={0},gid={1},umask=077 ou permissions)",
+      ::geteuid(), ::getegid());
   auto manifest = sample_manifest();
   manifest.launch = "client";
   manifest.files = {serve("client", "program")};
@@ -1003,39 +1129,116 @@ TEST_F(UpdateRun, ALockFileOthersCouldOpenIsReplaced) {
       body();
     }
   };
-  write_text(lock_file, "");
-  ASSERT_EQ(::chmod(lock_file.c_str(), 0644), 0);
-  int kept = -1;
-  as_other([&] { kept = ::open(lock_file.c_str(), O_RDONLY | O_CLOEXEC); });
-  ASSERT_GE(kept, 0);
-  merovance::Result<void> result;
-  ::testing::internal::CaptureStdout();
-  run(&result);
-  const auto log = ::testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(result.has_value()) << to_string(result.error());
-  EXPECT_NE(log.find("replaced .merovance-lock, which other users could open"), std::string::npos)
-      << log;
-  EXPECT_EQ(fs::status(lock_file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-  // The file kept open is no longer the lock.
-  ASSERT_EQ(::flock(kept, LOCK_EX | LOCK_NB), 0);
-  run(&result);
-  EXPECT_TRUE(result.has_value()) << to_string(result.error());
-  ::close(kept);
-
-  ASSERT_EQ(::chmod(lock_file.c_str(), 0644), 0);
-  as_other([&] {
-    kept = ::open(lock_file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (kept >= 0) {
+  const auto inode = [](const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
+  };
+  OpenToReadersDisk open_disk;
+  struct Case {
+    const char* name;
+    const char* held;  // what another process holds: none, or a name in the game folder
+    merovance::FileOps* ops;
+    std::string error;  // empty: the run succeeds
+  };
+  const std::vector<Case> cases = {
+      {"free", nullptr, nullptr, ""},
+      {"held by another user", ".merovance-lock", nullptr, ""},
+      {"free, on a disk that shows every file so", nullptr, &open_disk, ""},
+      {"held by another user, on a disk that shows every file so", ".merovance-lock", &open_disk,
+       "outro launcher já está atualizando esta pasta, ou outro usuário segura a trava, que "
+       "outros podem abrir: .merovance-lock"},
+      {"the staging folder held by another user, on that disk", ".update", &open_disk,
+       "outro launcher já está atualizando esta pasta, ou outro usuário segura a trava, que "
+       "outros podem abrir: .update"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(lock_file);
+    write_text(lock_file, "");
+    ASSERT_EQ(::chmod(lock_file.c_str(), 0644), 0);
+    fs::create_directories(game() / ".update");
+    ASSERT_EQ(::chmod((game() / ".update").c_str(), 0755), 0);
+    const auto found = inode(lock_file);
+    int kept = -1;
+    as_other([&] {
+      kept = ::open((game() / (c.held != nullptr ? c.held : ".merovance-lock")).c_str(),
+                    O_RDONLY | O_CLOEXEC);
+      if (kept >= 0 && c.held != nullptr) {
+        EXPECT_EQ(::flock(kept, LOCK_EX | LOCK_NB), 0);
+      }
+    });
+    ASSERT_GE(kept, 0);
+    merovance::Result<void> result;
+    ::testing::internal::CaptureStdout();
+    const auto messages = run(&result, c.ops);
+    const auto log = ::testing::internal::GetCapturedStdout();
+    const bool replaced = c.ops == nullptr;
+    EXPECT_EQ(
+        log.find("replaced .merovance-lock, which other users could open") != std::string::npos,
+        replaced)
+        << log;
+    EXPECT_EQ(inode(lock_file) != found, replaced);
+    if (!c.error.empty()) {
+      ASSERT_FALSE(result.has_value());
+      EXPECT_EQ(to_string(result.error()), c.error);
+      ::close(kept);
+      continue;
+    }
+    ASSERT_TRUE(result.has_value()) << to_string(result.error());
+    ASSERT_FALSE(messages.empty());
+    const auto* finished = std::get_if<UiMessage::Finished>(&messages.back().value);
+    ASSERT_NE(finished, nullptr);
+    const bool open_disk_run = c.ops != nullptr;
+    EXPECT_EQ(finished->notice, open_disk_run ? notice : "");
+    std::size_t said = 0;
+    for (auto at = log.find(notice); at != std::string::npos; at = log.find(notice, at + 1)) {
+      ++said;
+    }
+    EXPECT_EQ(said, open_disk_run ? 1U : 0U) << log;
+    if (replaced) {
+      EXPECT_EQ(fs::status(lock_file).permissions(),
+                fs::perms::owner_read | fs::perms::owner_write);
+      // The file kept open is no longer the lock.
       EXPECT_EQ(::flock(kept, LOCK_EX | LOCK_NB), 0);
     }
-  });
-  ASSERT_GE(kept, 0);
-  run(&result);
-  ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(to_string(result.error()),
-            "outro launcher já está atualizando esta pasta, ou outro usuário segura a trava, que "
-            "outros podem abrir: .merovance-lock");
-  ::close(kept);
+    ::close(kept);
+  }
+}
+
+// The lock the previous version took on the game folder itself is held for
+// the whole run where it is free, so that such a launcher started meanwhile
+// stops at once; it ends with the run.
+TEST_F(UpdateRun, ThePreviousVersionsLockOnTheGameFolderIsHeldWhereFree) {
+  // Tries that lock as such a launcher would, while the run replaces a file.
+  class TriesTheGameFoldersLock : public merovance::FileOps {
+   public:
+    explicit TriesTheGameFoldersLock(fs::path game) : game_(std::move(game)) {}
+    std::error_code rename(const fs::path& from, const fs::path& to) override {
+      const int fd = ::open(game_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      EXPECT_GE(fd, 0);
+      locked_meanwhile = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+      ::close(fd);
+      return FileOps::rename(from, to);
+    }
+    std::optional<bool> locked_meanwhile;
+
+   private:
+    fs::path game_;
+  } tries(game());
+  auto manifest = sample_manifest();
+  manifest.launch = "client";
+  manifest.files = {serve("client", "program")};
+  publish(manifest);
+  merovance::Result<void> result;
+  run(&result, &tries);
+  ASSERT_TRUE(result.has_value()) << to_string(result.error());
+  ASSERT_TRUE(tries.locked_meanwhile.has_value());
+  EXPECT_FALSE(*tries.locked_meanwhile);
+  const int after = ::open(game().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(after, 0);
+  EXPECT_EQ(::flock(after, LOCK_EX | LOCK_NB), 0) << "released with the run";
+  ::close(after);
 }
 
 // A folder of the installation linked to another disk: a rename cannot

@@ -8,6 +8,7 @@
 #include "private_mounts.hpp"
 #include "update_fixture.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -46,10 +47,7 @@ mode_t mode_of(const fs::path& path) {
 // Whether a file the run made to look at its disk is left in the game
 // folder `game`.
 bool probe_left(const fs::path& game) {
-  for (const auto& left : fs::directory_iterator(game)) {
-    if (left.path().filename().string().starts_with(".merovance-modes-probe-")) return true;
-  }
-  return false;
+  return merovance::testing::name_starting_with(game, ".merovance-modes-probe-");
 }
 
 std::string os_text(int error) { return std::error_code(error, std::system_category()).message(); }
@@ -333,6 +331,13 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
     EXPECT_EQ(read_text(install.f.game() / "bin/client"), "old client");
     EXPECT_EQ(read_text(install.f.game() / "data/notes.txt"), "old notes");
     EXPECT_FALSE(fs::exists(install.f.game() / ".merovance-version"));
+    if (c.most_requests == 0) {
+      // Refused on the way to the game folder: nothing made there.
+      for (const auto* made : {".merovance-lock", ".update"}) {
+        EXPECT_FALSE(fs::exists(install.f.game() / made)) << made;
+      }
+      EXPECT_FALSE(probe_left(install.f.game()));
+    }
   }
   if (skipped) GTEST_SKIP() << "no access lists where the game folder lies";
 }
@@ -493,26 +498,69 @@ TEST(UpdateModes, ASecondLauncherLeavesTheFirstsLiveProbe) {
   EXPECT_EQ(read_text(install.f.game() / "bin/client"), "new client");
 }
 
-// The staging folder is closed to others again whenever it is found open
-// to them, and the log says so only where others could write it: a folder
-// they could only read or enter is set back without a word.
-TEST(UpdateModes, TheStagingFolderIsClosedAgainAndSaidSoWhereOthersCouldWriteIt) {
+// A staging folder found open to others is replaced by a new one of the
+// player's alone, and the log says so: anyone who opened it then could
+// still reach it, and hold its lock. What it held goes with it, and nothing
+// is left beside. One of the player's alone stays the folder it was; a bit
+// of its own (set-group-id) is cleared in place.
+TEST(UpdateModes, AStagingFolderOthersCouldOpenIsReplaced) {
   struct Case {
     mode_t found;
-    bool said;
+    bool replaced;
   };
-  for (const auto& c : {Case{0777, true}, Case{0775, true}, Case{0755, false}, Case{0700, false}}) {
+  for (const auto& c : {Case{0777, true}, Case{0755, true}, Case{0711, true}, Case{0700, false},
+                        Case{02700, false}}) {
     SCOPED_TRACE(fmt::format("{:04o}", c.found));
     Installation install;
-    fs::create_directories(install.f.game() / ".update");
-    ASSERT_EQ(::chmod((install.f.game() / ".update").c_str(), c.found), 0);
+    const auto staging = install.f.game() / ".update";
+    write_text(staging / "data/left.part", "left by a stopped run");
+    ASSERT_EQ(::chmod((staging / "data").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(staging.c_str(), c.found), 0);
+    // Open, so that its inode is not given to the new one.
+    const int old = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(old, 0);
     ::testing::internal::CaptureStdout();
     const auto done = install.run();
     const auto log = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(done.has_value()) << to_string(done.error());
-    EXPECT_EQ(mode_of(install.f.game() / ".update"), 0700U);
-    EXPECT_EQ(log.find("closed .update/ to other users again") != std::string::npos, c.said) << log;
+    EXPECT_EQ(mode_of(staging), 0700U);
+    struct stat before {};
+    struct stat after {};
+    ASSERT_EQ(::fstat(old, &before), 0);
+    ::close(old);
+    ASSERT_EQ(::lstat(staging.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    EXPECT_EQ(fs::exists(staging / "data/left.part"), !c.replaced);
+    EXPECT_EQ(log.find("replaced .update/, which other users could open") != std::string::npos,
+              c.replaced)
+        << log;
+    EXPECT_FALSE(merovance::testing::name_starting_with(install.f.game(), ".merovance-aside-"));
   }
+}
+
+// What a run moved aside to remove and could not remove whole before it
+// was stopped is removed at the start of the next, whatever it is, a link
+// inside not followed; the log says so.
+TEST(UpdateModes, WhatAStoppedRunPutAsideIsRemovedAtTheStart) {
+  Installation install;
+  const auto game = install.f.game();
+  const auto elsewhere = game.parent_path() / "elsewhere";
+  write_text(elsewhere / "kept", "the player's");
+  const fs::path folder = ".merovance-aside-0123456789abcdef";
+  const fs::path file = ".merovance-aside-fedcba9876543210";
+  write_text(game / folder / "data/data.part", "half a download");
+  fs::create_directory_symlink(elsewhere, game / folder / "data/link");
+  write_text(game / file, "");
+  ::testing::internal::CaptureStdout();
+  const auto done = install.run();
+  const auto log = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(done.has_value()) << to_string(done.error());
+  for (const auto& name : {folder, file}) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(game / name))) << name;
+    EXPECT_NE(log.find("removed what a stopped run put aside: " + name.string()), std::string::npos)
+        << log;
+  }
+  EXPECT_EQ(read_text(elsewhere / "kept"), "the player's");
 }
 
 // What the launcher makes has its own modes, whatever the file mode
@@ -556,21 +604,33 @@ TEST(UpdateModes, WhatTheRunMakesHasFixedModesWhateverTheMask) {
 
 // File operations of a disk that keeps no modes, as FAT, exFAT and NTFS
 // through FUSE: every file shows 0777 however it was made, and none can be
-// made without a name.
+// made without a name; the folders on the way show so too where
+// `folders_too`, as on such a disk, or keep their modes, to see the probe
+// alone say so.
 class NoModesKept : public NoUnnamedFiles {
  public:
+  explicit NoModesKept(bool folders_too) : folders_too_(folders_too) {}
   std::error_code status(int fd, struct stat& info) override {
     if (auto failed = FileOps::status(fd, info)) return failed;
     info.st_mode |= 0777;
     return {};
   }
+  std::error_code link_status(const fs::path& path, struct stat& info) override {
+    if (auto failed = FileOps::link_status(path, info)) return failed;
+    if (folders_too_) info.st_mode |= 0777;
+    return {};
+  }
+
+ private:
+  bool folders_too_;
 };
 
 // The run ends before anything is fetched, with what the disk is and how
 // to mount it, instead of downloading every file again on every run; also
-// over what an earlier run on such a disk left, which shows open to all
-// and another user's (the disk's owner, root, when mounted without `uid=`):
-// the disk is named, not its folders.
+// where the game folder and those above show open to all, as on such a
+// disk, and over what an earlier run on such a disk left, which shows open
+// to all and another user's (the disk's owner, root, when mounted without
+// `uid=`): the disk is named, not its folders.
 TEST(UpdateModes, ADiskThatKeepsNoModesEndsTheRunAtOnce) {
   const std::string named_disk = fmt::format(
       "o disco da pasta do jogo não guarda as permissões dos arquivos, e outros usuários "
@@ -578,27 +638,30 @@ TEST(UpdateModes, ADiskThatKeepsNoModesEndsTheRunAtOnce) {
       "uid={0},gid={1},umask=077; NTFS: uid={0},gid={1},umask=077 ou permissions)",
       ::geteuid(), ::getegid());
   const bool root = ::geteuid() == 0;
-  for (const bool left_before : {false, true}) {
-    SCOPED_TRACE(left_before ? "over what an earlier run left" : "a first run");
-    if (left_before && !root) continue;
-    Installation install;
-    const auto game = install.f.game();
-    if (left_before) {
-      fs::create_directories(game / ".update/bin");
-      for (const auto* path : {"", ".update", ".update/bin"}) {
-        ASSERT_EQ(::chown((game / path).c_str(), kOtherUser, kOtherGroup), 0);
-        ASSERT_EQ(::chmod((game / path).c_str(), 0777), 0);
+  for (const bool folders_too : {false, true}) {
+    for (const bool left_before : {false, true}) {
+      SCOPED_TRACE(folders_too ? "the folders shown open too" : "the probe alone shown open");
+      SCOPED_TRACE(left_before ? "over what an earlier run left" : "a first run");
+      if (left_before && !root) continue;
+      Installation install;
+      const auto game = install.f.game();
+      if (left_before) {
+        fs::create_directories(game / ".update/bin");
+        for (const auto* path : {"", ".update", ".update/bin"}) {
+          ASSERT_EQ(::chown((game / path).c_str(), kOtherUser, kOtherGroup), 0);
+          ASSERT_EQ(::chmod((game / path).c_str(), 0777), 0);
+        }
       }
+      NoModesKept ops(folders_too);
+      const auto done = install.run(&ops);
+      ASSERT_FALSE(done.has_value());
+      EXPECT_EQ(to_string(done.error()), named_disk);
+      EXPECT_EQ(install.f.server.total_requests(), 0) << "nothing fetched";
+      EXPECT_EQ(read_text(game / "bin/client"), "old client");
+      EXPECT_FALSE(probe_left(game));
+      EXPECT_EQ(fs::exists(game / ".update"), left_before);
+      EXPECT_FALSE(fs::exists(game / ".merovance-version"));
     }
-    NoModesKept ops;
-    const auto done = install.run(&ops);
-    ASSERT_FALSE(done.has_value());
-    EXPECT_EQ(to_string(done.error()), named_disk);
-    EXPECT_EQ(install.f.server.total_requests(), 0) << "nothing fetched";
-    EXPECT_EQ(read_text(game / "bin/client"), "old client");
-    EXPECT_FALSE(probe_left(game));
-    EXPECT_EQ(fs::exists(game / ".update"), left_before);
-    EXPECT_FALSE(fs::exists(game / ".merovance-version"));
   }
   if (!root) GTEST_SKIP() << "another user's folders need root";
 }
@@ -680,6 +743,7 @@ TEST(UpdateActivation, APartFileSwappedBeforeTheRenameIsNotActivated) {
   UpdateFixture f;
   write_text(f.game() / "x", "old");
   write_text(f.game() / ".update/planted", "planted");
+  fs::permissions(f.game() / ".update", fs::perms::owner_all);
   auto manifest = sample_manifest();
   manifest.files = {f.serve("x", "fresh")};
   f.publish(manifest);

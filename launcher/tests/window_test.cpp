@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -618,6 +619,65 @@ TEST_F(LauncherWindowTest, TheBarStandsFullOnlyForARunThatEndedWell) {
       EXPECT_EQ(app_->downloaded, app_->total) << "the download arrived whole";
       EXPECT_EQ(bar_fill(shown), 0) << shown.save();
       EXPECT_EQ(app_->progress_count(), "") << "no count beside the empty bar";
+    }
+    app_.reset();
+  }
+}
+
+// A run that ended well with something to say of the game folder says it
+// between the bar and "Jogar", which keeps its place; without, nothing
+// stands there.
+TEST_F(LauncherWindowTest, ANoticeOfAFinishedRunShowsAboveJogar) {
+  // The rows under the bar's last row and above `play` that hold anything
+  // but the panel.
+  const auto rows_written = [](const Capture& shown, const Rect& play) {
+    constexpr Rgba kFill{230, 179, 0, 255};
+    int below_bar = 0;
+    for (int y = 0; y < play.y; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        if (colors_close(shown.at(x, y), kFill, 3)) {
+          below_bar = y + 1;
+          break;
+        }
+      }
+    }
+    int written = 0;
+    for (int y = below_bar; y < play.y - 4; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        if (!colors_close(shown.at(x, y), kPanel, 8)) {
+          ++written;
+          break;
+        }
+      }
+    }
+    return written;
+  };
+  std::optional<Rect> play_without;
+  for (const bool with_notice : {false, true}) {
+    SCOPED_TRACE(with_notice ? "with a notice" : "without");
+    start([this, with_notice](std::stop_token, merovance::UiSender sender) {
+      sender.send(merovance::UiMessage{merovance::UiMessage::Finished{
+          "1.2",
+          game() / "client",
+          game(),
+          std::string(64, '0'),
+          {},
+          {},
+          with_notice ? "outros usuários podem segurar a trava do launcher: monte o disco com "
+                        "umask=077"
+                      : ""}});
+    });
+    run_until_idle();
+    const auto ready = buttons(1);
+    ASSERT_EQ(ready.size(), 1U);
+    const auto shown = x_->capture();
+    if (with_notice) {
+      EXPECT_GT(rows_written(shown, ready[0]), 5) << shown.save();
+      ASSERT_TRUE(play_without.has_value());
+      EXPECT_EQ(ready[0], *play_without) << "\"Jogar\" in its place";
+    } else {
+      EXPECT_EQ(rows_written(shown, ready[0]), 0) << shown.save();
+      play_without = ready[0];
     }
     app_.reset();
   }

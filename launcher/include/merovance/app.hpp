@@ -91,6 +91,9 @@ class LauncherApp {
   std::optional<std::string> version;
   std::optional<std::filesystem::path> client_path;
   std::optional<std::string> error;
+  // What the run that ended well said of the game folder, shown where an
+  // error would be (its disk lets others hold the launcher's lock).
+  std::optional<std::string> notice;
   bool busy = false;
 
  private:
@@ -103,6 +106,11 @@ class LauncherApp {
   void draw_buttons(std::span<const Button> row);
   // Applies the keys waiting to the buttons of `row`; the button pressed.
   Button apply_keys(std::span<const Button> row);
+  // The error, or else the notice; none when neither is shown.
+  [[nodiscard]] const std::string* message() const {
+    if (error) return &*error;
+    return notice ? &*notice : nullptr;
+  }
   void draw_error(float room);
   // How much of the spaces between the panel's parts the window has room
   // for beside the error, from 1 (all) down to 0 (none).

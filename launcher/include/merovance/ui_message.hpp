@@ -39,7 +39,9 @@ struct UiMessage {
   // path, and what "Jogar" checks again before it starts the program: the
   // installation folder it must lie in (resolved), the SHA-256 of its bytes,
   // and what the client reads besides: the listed files (relative to the
-  // folder) and the data folder, as the settings name it.
+  // folder) and the data folder, as the settings name it. `notice`: what the
+  // player should know of the game folder, shown beside the finished run
+  // (its disk lets others hold the launcher's lock); empty when nothing.
   struct Finished {
     std::string version;
     std::filesystem::path client;
@@ -47,6 +49,7 @@ struct UiMessage {
     std::string sha256;
     std::vector<std::filesystem::path> files;
     std::string data_folder;
+    std::string notice;
     friend bool operator==(const Finished&, const Finished&) = default;
   };
   // The run failed: its error chain rendered.

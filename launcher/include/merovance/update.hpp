@@ -57,27 +57,35 @@ inline constexpr const char* kVersionMarker = ".merovance-version";
 [[nodiscard]] Result<std::string> sha256_descriptor(int fd);
 
 // One run, reported through `sender`; sends `UiMessage::Finished` on success.
-// First the game folder is locked through its lock file, ".merovance-lock",
-// the launcher's user's alone (`RunLock`): a second launcher on the same
-// folder fails at once with "outro launcher já está atualizando esta pasta:
-// …", and a lock others may take on the folder itself changes nothing; a
-// folder that cannot take the file is said so as one that cannot take the
-// probe. Then the probes a stopped run left in the game folder are removed (an
-// empty regular file of the launcher's user, at a probe's name, alone);
-// then a file made in the game folder shows whether its disk keeps modes;
-// where it shows group or other write, the run ends before anything is
-// fetched ("o disco da pasta do jogo não guarda as permissões dos arquivos,
-// …", with the mount options to use). Then every folder from the root down
-// to the game folder must pass the trust rule (`Trust::enter`), and the
-// game folder must take a new file ("não foi possível escrever na pasta do
-// jogo: {system text}"). From the moment the staging folder is made its
-// user's own to the end of the run it is locked too, as earlier versions
-// lock it for their whole run, so that one of those and this one never work
-// on the folder at once.
+// First every folder from the root down to the game folder must pass the
+// trust rule (`Trust::enter`), before anything is made there, so that a
+// run that refuses it (one as root in the player's folder) leaves nothing;
+// where the game folder shows others' write, its disk is looked at first,
+// and one that keeps no modes is named instead ("o disco da pasta do jogo
+// não guarda as permissões dos arquivos, …", with the mount options to
+// use). Then the game folder is locked through its lock file,
+// ".merovance-lock", the launcher's user's alone (`RunLock`): a second
+// launcher on the same folder fails at once with "outro launcher já está
+// atualizando esta pasta: …", and a lock others may take on the folder
+// itself changes nothing, though the run holds that lock too where it is
+// free, as the previous version took it; a folder that cannot take the
+// file is said so ("não foi possível escrever na pasta do jogo: {system
+// text}"). Then what stopped runs left in the game folder is removed (an
+// empty regular file of the launcher's user at a probe's name, and what a
+// run put aside to remove); then a file made in the game folder for the
+// launcher's user alone shows whether its disk keeps modes: where it shows
+// group or other write, the run ends before anything is fetched; where it
+// shows others may read, the log says once that others can hold the lock,
+// with the mount options, and so does the finished run
+// (`UiMessage::Finished::notice`). From the moment the staging folder is
+// made its user's own to the end of the run it is locked too, as earlier
+// versions lock it for their whole run, so that one of those and this one
+// never work on the folder at once.
 // Before any download, a manifest is refused that names one of the
 // launcher's own files (the settings file with its part file and backup,
-// the version marker, the lock file, the disk's probe, the staging folder and anything
-// under it, a name with the extension "merovance-backup" or
+// the version marker, the lock file, the disk's probe, the names a run puts
+// what it removes aside at, the staging folder and anything under it, a
+// name with the extension "merovance-backup" or
 // "merovance-part": "caminho reservado ao atualizador: {path}"), or one file
 // twice with two digests (separators unified, letter case ignored: "arquivo
 // listado duas vezes com SHA-256 diferentes: {path}" or "… {path} e {other
@@ -87,7 +95,8 @@ inline constexpr const char* kVersionMarker = ".merovance-version";
 // below it, and the settings file must pass the trust rule
 // (`check_installation`), or the run ends naming the first that fails. The
 // staging folder and its folders are the launcher's user's alone
-// (`make_own_folders`), folders of managed files are made at 0755, and
+// (`make_own_folders`: one found open to others is replaced by a new one),
+// folders of managed files are made at 0755, and
 // every file the run writes at 0644, whatever the umask.
 // A file counts as current when its SHA-256 matches and no one but its
 // owner, the launcher's user or root, may write it (`Trust::writers_of`); any other

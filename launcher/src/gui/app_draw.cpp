@@ -81,8 +81,9 @@ void animate_bar() {
 
 std::size_t LauncherApp::wrap_error(float width) {
   error_lines_.clear();
-  const char* text = error->data();
-  const char* end = text + error->size();
+  const std::string& shown = *message();
+  const char* text = shown.data();
+  const char* end = text + shown.size();
   ImFont* const current = ImGui::GetFont();
   const float scale = ImGui::GetFontSize() / current->FontSize;
   const char* at = text;
@@ -105,10 +106,10 @@ std::size_t LauncherApp::wrap_error(float width) {
   return error_lines_.size();
 }
 
-// The error in a region of its own: at most `room` high, scrolled when the
-// text is longer, and drawn a line at a time so that only the lines in view
-// cost anything (one text too long for the toolkit's 16-bit vertex indices
-// would end the program).
+// The error, or the notice of a run that ended well, in a region of its
+// own: at most `room` high, scrolled when the text is longer, and drawn a
+// line at a time so that only the lines in view cost anything (one text too
+// long for the toolkit's 16-bit vertex indices would end the program).
 void LauncherApp::draw_error(float room) {
   const auto& style = ImGui::GetStyle();
   const float line = ImGui::GetTextLineHeightWithSpacing();
@@ -127,13 +128,14 @@ void LauncherApp::draw_error(float room) {
     flags |= ImGuiWindowFlags_AlwaysVerticalScrollbar;
   }
   ImGui::BeginChild("##error", ImVec2(0.0F, height), false, flags);
-  ImGui::PushStyleColor(ImGuiCol_Text, kError);
+  ImGui::PushStyleColor(ImGuiCol_Text, error ? kError : kSubtitle);
+  const std::string& shown = *message();
   ImGuiListClipper clipper;
   clipper.Begin(static_cast<int>(error_lines_.size()), line);
   while (clipper.Step()) {
     for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
       const auto [begin, end] = error_lines_[static_cast<std::size_t>(i)];
-      ImGui::TextUnformatted(error->data() + begin, error->data() + end);
+      ImGui::TextUnformatted(shown.data() + begin, shown.data() + end);
     }
   }
   ImGui::PopStyleColor();
@@ -141,7 +143,7 @@ void LauncherApp::draw_error(float room) {
 }
 
 float LauncherApp::spaces_scale() {
-  if (!error) return 1.0F;
+  if (message() == nullptr) return 1.0F;
   const auto& style = ImGui::GetStyle();
   const float gap = style.ItemSpacing.y;
   const float body = ImGui::GetTextLineHeight();
@@ -221,7 +223,7 @@ void LauncherApp::draw() {
 
   const auto& style = ImGui::GetStyle();
   const float row_height = std::max(client_path ? kPlayHeight : 0.0F, ImGui::GetFrameHeight());
-  if (error) {
+  if (message() != nullptr) {
     space(kSpaceAboveError * scale);
     // What follows the error keeps its place inside the window: the space
     // and the button row.
