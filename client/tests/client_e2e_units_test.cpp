@@ -9,13 +9,16 @@
 // talked to, traded with, its boards opened and its shop browsed under
 // its sign's title, a skill aimed at it), a
 // cast of its own cancelled by the zone takes its ring away, and it
-// goes; each step is checked on the screen and in what the zone receives.
+// goes; the chat rooms of a map left behind make room for the next map's
+// boards; each step is checked on the screen and in what the zone receives.
 // A monster whose class the archive names after a skinned model is drawn
 // as that model and pointed at where the model shows.
 #include <kelvanor/game/gr2_model.hpp>
+#include <kelvanor/game/keyed_list.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/inventory.hpp>
+#include <kelvanor/packets/messages/map_session.hpp>
 #include <kelvanor/packets/messages/movement.hpp>
 #include <kelvanor/packets/messages/name.hpp>
 #include <kelvanor/packets/messages/npc_dialog.hpp>
@@ -69,6 +72,8 @@ constexpr packets::Cell kMonsterFrom{6, 5, 0};  // in ground cell (3, 2)
 constexpr packets::Cell kMonsterTo{4, 5, 0};    // in ground cell (2, 2)
 constexpr packets::Cell kNpcAt{0, 3, 0};
 constexpr packets::Cell kOtherAt{5, 2, 0};
+// A second map of the archive, which the zone moves the player to.
+constexpr const char* kOtherMap = "outra";
 // Two more players, Alda and Beto, each asked to trade.
 constexpr std::uint32_t kAlda = 150801;
 constexpr std::uint32_t kAldaAccount = 2000801;
@@ -164,6 +169,7 @@ class UnitsEndToEnd : public ::testing::Test {
     script_.entry = kEntry;
     auto files = testing::base_files();
     testing::add_patchwork_map(files, script_.map);
+    testing::add_patchwork_map(files, kOtherMap);
     testing::add_cursor_files(files);
     testing::add_class_look(files, kMonsterClass, kMonsterColour, 30, 30);
     testing::add_class_look(files, kNpcClass, kNpcColour, 20, 40);
@@ -725,6 +731,54 @@ TEST_F(UnitsEndToEnd, AnotherPlayerIsTradedWithAndItsShopAndChatRoomEntered) {
   for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
   const auto log = c.program->log();
   EXPECT_EQ(log.find("Ignoring ChatRoomEntered"), std::string::npos) << log;
+}
+
+// The zone shows more chat rooms than the client keeps (their owners pass
+// by out of view), then moves the player to another map: the rooms of the
+// map left go with their owners, and on the new map another player's room
+// has its board, which takes the pointer and, clicked, asks to enter it.
+TEST_F(UnitsEndToEnd, ChatRoomsOfAMapLeftBehindLeaveRoomForTheNextMapsBoards) {
+  auto& c = client();
+  const auto rooms = static_cast<std::uint32_t>(game::kMaxInView) + 1;
+  testing::MessageBytes flood;
+  for (std::uint32_t i = 0; i < rooms; ++i) {
+    const auto sign = testing::chat_room_sign(3'000'000 + i, 10'000 + i, "Sala", ver());
+    flood.insert(flood.end(), sign.begin(), sign.end());
+  }
+  zone().push(flood);
+  ASSERT_TRUE(testing::wait_until(
+      [&] { return c.program->log().find("chat rooms in view") != std::string::npos; },
+      RunningClient::kDeadline))
+      << "the rooms past the bound are refused";
+
+  packets::PacketZcNpcackMapmove move;
+  const std::string map = std::string(kOtherMap) + ".gat";
+  move.map_name = test_support::chars<16>(std::u32string(map.begin(), map.end()));
+  move.x_pos = static_cast<std::int16_t>(kEntry.x);
+  move.y_pos = static_cast<std::int16_t>(kEntry.y);
+  zone().push(test_support::wire(move, ver()));
+  ASSERT_TRUE(zone().wait_for("PacketCzNotifyActorinit", RunningClient::kDeadline, 2));
+
+  const auto other = show(
+      {.id = kOther, .account = kOtherAccount, .job = kSwordsman, .at = kOtherAt}, kOtherColour);
+  ASSERT_TRUE(other);
+  const PixelBox over_player{other->left - 90, other->top - 80, other->right + 90, other->top - 1};
+  constexpr std::uint32_t kRoom = 5002;
+  zone().push(testing::chat_room_sign(kOtherAccount, kRoom, "Nova", ver()));
+  ASSERT_TRUE(c.wait_for_screen(
+      [&](const Capture& capture) { return testing::board_in(capture, over_player).has_value(); },
+      "the new map's room board over the player"));
+  const auto board = *testing::board_in(c.last, over_player);
+  const int bx = board.centre_x();
+  const int by = board.centre_y();
+  ASSERT_TRUE(c.point_at(bx, by, cursor_is(CursorShape::Press, bx, by), "the cursor on the board"));
+  c.x->click();
+  ASSERT_TRUE(zone().wait_for("PacketCzReqEnterRoom", RunningClient::kDeadline));
+  const auto entered =
+      packets::PacketCzReqEnterRoom::from(zone().first("PacketCzReqEnterRoom")->bytes);
+  ASSERT_TRUE(entered);
+  EXPECT_EQ(entered->room_id, kRoom);
+  for (const auto& request : c.servers.received()) EXPECT_TRUE(request.decoded) << request.name;
 }
 
 // Where a unit's look stands once it has stopped moving on the screen (the

@@ -1116,7 +1116,8 @@ pk::PacketZcAddFriendsList friend_accepted(std::uint32_t i) {
 // Cases: each kind of entry a zone adds one message at a time without being
 // asked, every entry new: the kind holds exactly its bound, what comes past
 // it is not kept, with one warning; the bound is at least what one full
-// message of the kind's list carries.
+// message of the kind's list carries. Where the entries go with the map
+// left (`of_the_map`), after a move to another map the next new one is kept.
 TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
   struct Case {
     const char* name;
@@ -1125,6 +1126,7 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
     std::function<void(HostileServer&, std::uint32_t)> add;  // the i-th new entry
     std::function<std::size_t(const App&)> held;
     const char* warning;
+    bool of_the_map = false;
   };
   // How many entries past its bound each kind is sent.
   constexpr std::uint32_t kPast = 20;
@@ -1194,7 +1196,7 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          m.title = "Sala";
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).chat_rooms.iter().size(); }, "chat rooms in view"},
+       [&](const App& a) { return gs(a).chat_rooms.iter().size(); }, "chat rooms in view", true},
       {"floor items", game::kMaxInView, none,
        [](HostileServer& server, std::uint32_t i) {
          pk::PacketZcItemEntry m;
@@ -1335,6 +1337,14 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
     client.drain();
     EXPECT_EQ(c.held(*client.app), c.bound);
     EXPECT_EQ(warnings_containing(log, c.warning), 1);
+    if (!c.of_the_map) continue;
+    pk::PacketZcNpcackMapmove move;
+    move.map_name = test_support::chars<16>(U"outra.gat");
+    move.x_pos = move.y_pos = 5;
+    server.send_message(move);
+    c.add(server, bound + kPast);
+    client.drain();
+    EXPECT_EQ(c.held(*client.app), 1U) << "after a move to another map";
   }
 }
 

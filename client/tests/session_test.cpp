@@ -7,6 +7,7 @@
 #include <kelvanor/ui_component/game/card_insert_dialog.hpp>
 #include <kelvanor/ui_component/game/cart_select_window.hpp>
 #include <kelvanor/ui_component/game/cart_window.hpp>
+#include <kelvanor/ui_component/game/chat_room_member_window.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/drop_quantity_dialog.hpp>
 #include <kelvanor/ui_component/game/guild_expel_dialog.hpp>
@@ -100,6 +101,29 @@ std::vector<Field> session_fields() {
   return {
       {"units", [](App& a) { a.game.game_state.world.entities.insert(unit(7)); },
        [](const App& a) { return gs(a).world.entities.get(7) == nullptr; }, kAfterEveryWay},
+      // A room is a board over its owner and goes with it; the player's own
+      // room goes along with the player, and the one the player sits in
+      // stays until the server closes it.
+      {"chat rooms of the units left behind",
+       [](App& a) {
+         a.game.game_state.world.entities.insert(unit(7));
+         a.game.game_state.chat_rooms.upsert({"Sala", 70, 7, 20, 1, 1});
+       },
+       [](const App& a) { return gs(a).chat_rooms.get(70) == nullptr; }, kAfterEveryWay},
+      {"the player's own chat room",
+       [](App& a) {
+         auto& entities = a.game.game_state.world.entities;
+         entities.insert(unit(1));
+         entities.set_player_id(1);
+         a.game.game_state.chat_rooms.upsert({"Minha", 10, 1, 20, 1, 1});
+       },
+       [](const App& a) { return gs(a).chat_rooms.get(10) == nullptr; }, kAfterFull},
+      {"the chat room the player sits in",
+       [](App& a) {
+         a.game.game_state.chat_rooms.upsert({"Outra", 80, 8, 20, 2, 1});
+         a.world.windows.chat_room_member.open_joined(80, "Outra", 20, true, {}, "ana");
+       },
+       [](const App& a) { return gs(a).chat_rooms.get(80) == nullptr; }, kAfterFull},
       {"floor items", [](App& a) { a.game.game_state.world.floor_items.insert_or_assign(1, {}); },
        [](const App& a) { return gs(a).world.floor_items.empty(); }, kAfterEveryWay},
       {"character name", [](App& a) { a.game.game_state.character.name = "ana"; },

@@ -9,11 +9,13 @@
 #include <kelvanor/common/log.hpp>
 #include <kelvanor/effects/asset_lists.hpp>
 #include <kelvanor/effects/skill_units.hpp>
+#include <kelvanor/game/chat_room.hpp>
 #include <kelvanor/game/data_table/map_tables.hpp>
 #include <kelvanor/game/effects.hpp>
 #include <kelvanor/game/hotkey.hpp>
 #include <kelvanor/game/map_loader.hpp>
 #include <kelvanor/resources/paths.hpp>
+#include <kelvanor/ui_component/game/chat_room_member_window.hpp>
 #include <kelvanor/ui_component/game/confirm_dialog.hpp>
 #include <kelvanor/ui_component/game/guild_window.hpp>
 #include <kelvanor/ui_component/game/homun_skill_window.hpp>
@@ -241,6 +243,15 @@ void App::clear_map_actors() {
   if (view.renderer) view.renderer->skinned_instances().clear();
   if (assets.model_loader) assets.model_loader->invalidate();
   entities.clear_non_player();
+  // A room is a board over its owner: the rooms of the units gone go with
+  // them, so that those seen on earlier maps leave room for the next. The
+  // player's own room goes along, and the one the player sits in stays
+  // until the server closes it.
+  const auto& room_window = world.windows.chat_room_member;
+  state.chat_rooms.keep_only([&](const game::chat_room::ChatRoom& room) {
+    return entities.get(entities.resolve_key(room.account_id)) != nullptr ||
+           (room_window.open && room.room_id == room_window.room_id);
+  });
   state.world.clear_map_scoped();
   state.companions.pet.reset();
   sprites.quest_markers.clear();

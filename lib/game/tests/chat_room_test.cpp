@@ -31,5 +31,23 @@ TEST(ChatRoomRegistry, OneRoomPerId) {
   EXPECT_TRUE(rooms.iter().empty());
 }
 
+// A full registry refuses a new room; once the rooms of a map left behind
+// are forgotten, the next map's rooms are kept again.
+TEST(ChatRoomRegistry, RoomsForgottenMakeRoomForNewOnes) {
+  ChatRoomRegistry rooms;
+  const auto bound = static_cast<std::uint32_t>(kelvanor::game::kMaxInView);
+  for (std::uint32_t id = 1; id <= bound; ++id) rooms.upsert(ChatRoom{"Sala", id, id, 20, 1, 1});
+  rooms.upsert(ChatRoom{"Nova", bound + 1, 1, 20, 1, 1});
+  EXPECT_EQ(rooms.get(bound + 1), nullptr);
+  ASSERT_EQ(rooms.iter().size(), bound);
+
+  rooms.keep_only([](const ChatRoom& room) { return room.account_id == 7; });
+  ASSERT_EQ(rooms.iter().size(), 1U);
+  EXPECT_NE(rooms.get(7), nullptr);
+  rooms.upsert(ChatRoom{"Nova", bound + 1, 1, 20, 1, 1});
+  ASSERT_NE(rooms.get(bound + 1), nullptr);
+  EXPECT_EQ(rooms.get(bound + 1)->title, "Nova");
+}
+
 }  // namespace
 }  // namespace chat_room_test

@@ -232,7 +232,7 @@ TEST(ChatWindowFrames, WidthGripStopsAtItsBoundsAndTheSurface) {
     float x;
   };
   for (const auto& k : {Case{800, -200, 550, 4}, Case{800, 150, 700, 4}, Case{800, 900, 800, 0},
-                        Case{2400, 3000, 2000, 4}, Case{500, 0, 550, 0}}) {
+                        Case{2400, 3000, 2000, 4}, Case{500, 0, 500, 0}, Case{500, 200, 500, 0}}) {
     Chat c;
     c.s.ctx.screen_size = {k.surface_w, 600};
     (void)c.frame();
@@ -588,6 +588,54 @@ TEST(ChatWindowFrames, ThumbOnAShortLogStaysInRange) {
   EXPECT_LE(c.state().scroll, 400U - 1U);
   c.s.release();
   (void)c.frame();
+}
+
+// On a surface narrower than 550 (a 640 x 480 window at 125 % leaves
+// 512 x 384) the window is as wide as the surface: its arrows and its two
+// buttons stand on it and answer clicks, its lines wrap to its width, and
+// it is 550 wide again once the surface is.
+TEST(ChatWindowFrames, OnANarrowSurfaceItsArrowsAndButtonsWork) {
+  LongLog c;
+  c.s.ctx.screen_size = {512, 384};
+  (void)c.frame();
+  ASSERT_TRUE(c.chat.rect);
+  EXPECT_EQ(*c.chat.rect, (Rect{0, 190, 512, 190}));
+  const auto controls = ChatWindow::controls(*c.chat.rect);
+  ASSERT_TRUE(controls.scroll_up && controls.scroll_down);
+  for (const Rect& part : {*controls.scroll_up, *controls.scroll_down, controls.channel_button,
+                           controls.size_button}) {
+    EXPECT_LE(part.x + part.width, 512.0F);
+  }
+  const auto centre = [](const Rect& r) {
+    return std::pair{r.x + r.width / 2, r.y + r.height / 2};
+  };
+  // Rows wrap to 504: still six words a row.
+  const auto rows = c.rows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back(), LongLog::row(99, 18, 2));
+  const auto [ux, uy] = centre(*controls.scroll_up);
+  c.click(ux, uy);
+  (void)c.frame();
+  EXPECT_EQ(c.state().scroll, 1U);
+  const auto [dx, dy] = centre(*controls.scroll_down);
+  c.click(dx, dy);
+  (void)c.frame();
+  EXPECT_EQ(c.state().scroll, 0U);
+  const auto [cx, cy] = centre(controls.channel_button);
+  c.click(cx, cy);
+  (void)c.frame();
+  EXPECT_TRUE(c.state().channel_menu_open);
+  c.click(cx, cy);
+  (void)c.frame();
+  const auto [sx, sy] = centre(controls.size_button);
+  c.click(sx, sy);
+  (void)c.frame();
+  EXPECT_EQ(ChatWindow::get_size_index(c.s.cache), 6U);
+  EXPECT_FLOAT_EQ(c.chat.rect->y + c.chat.rect->height, 380.0F) << "the bottom edge stays";
+
+  c.s.ctx.screen_size = {800, 600};
+  (void)c.frame();
+  EXPECT_FLOAT_EQ(c.chat.rect->width, 550.0F);
 }
 
 // ---- menus and fields

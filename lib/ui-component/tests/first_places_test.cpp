@@ -318,6 +318,7 @@ TEST(FirstPlaces, WhatGivesWayOnEachScreen) {
                          "the inventory / storage",
                          "the trade window / storage",
                          "the trade window / the basic information window",
+                         "the trade window / the chat window",
                          "the trade window / the equipment window",
                          "the trade window / the inventory"};
   const Covered at640 = {"storage / the chat window",
@@ -370,6 +371,30 @@ TEST(FirstPlaces, WhatGivesWayOnEachScreen) {
       EXPECT_FALSE(holds(t, title_of(st))) << "storage's title wholly under the trade window";
       EXPECT_FALSE(holds(st, {t.x, t.y, t.width, 16.0F}))
           << "the trade window's title wholly under storage";
+    }
+  }
+}
+
+// The chat window is no wider than the interface: its scroll arrows and
+// its two buttons lie on the screen down to 512 x 384 (a 640 x 480 window
+// at 125 %), and it keeps its 550 where the screen has them.
+TEST(FirstPlaces, TheChatsArrowsAndButtonsLieOnTheScreen) {
+  struct Case {
+    kelvanor::ui_core::Vec2 screen;
+    float width;
+  };
+  for (const auto& c : {Case{{512.0F, 384.0F}, 512.0F}, Case{{549.0F, 480.0F}, 549.0F},
+                        Case{{640.0F, 480.0F}, 550.0F}, Case{{819.2F, 614.4F}, 550.0F}}) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
+    const auto windows = first_placed(c.screen, 1);
+    const auto chat = std::find_if(windows.begin(), windows.end(),
+                                   [](const Placed& w) { return w.name == "the chat window"; });
+    ASSERT_NE(chat, windows.end());
+    EXPECT_FLOAT_EQ(chat->rect.width, c.width);
+    ASSERT_EQ(chat->kept_in_view.size(), 4U);
+    for (const auto& part : chat->kept_in_view) {
+      EXPECT_TRUE(holds({0.0F, 0.0F, c.screen.x, c.screen.y}, part))
+          << "a part at (" << part.x << ", " << part.y << ") off the screen";
     }
   }
 }

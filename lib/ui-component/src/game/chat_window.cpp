@@ -147,6 +147,38 @@ std::optional<std::size_t> chat_popup_list(UiFrame& frame, const Rect& list,
   return clicked;
 }
 
+// The tallest log the surface leaves room for.
+float chat_max_log(Vec2 surface) { return std::max(surface.y - 72.0F, 0.0F); }
+
+// What a first build sets in the window's state on a surface of
+// `surface`: its size step, 550 wide, 4 from the left edge and its bottom
+// edge 4 above the surface's.
+void chat_first_place(ChatWindowState& state, Vec2 surface, std::size_t size_index) {
+  state.size_index = std::min(size_index, kChatLargestStep);
+  state.log_height = ChatWindow::kSizeStepHeights.at(state.size_index);
+  state.width = kChatMinWidth;
+  state.x = 4.0F;
+  state.y = surface.y - kChatRowHeight - state.log_height - 4.0F;
+  state.initialized = true;
+}
+
+// Keeps the window on the surface: its log no taller than the surface
+// leaves room for, the window no wider than the surface (so that its scroll
+// arrows and its buttons, placed from its right edge, stay on it) and at
+// least 550 wide where the surface has that, and its corner inside (a
+// surface smaller than the window keeps it at the top-left corner). The
+// window's rectangle.
+Rect chat_keep_on_surface(ChatWindowState& state, Vec2 surface) {
+  state.log_height = std::min(state.log_height, chat_max_log(surface));
+  const float widest = surface.x > 0.0F ? surface.x : kChatMinWidth;
+  state.width = std::clamp(state.width, std::min(kChatMinWidth, widest), widest);
+  const bool log_shown = state.size_index != 1 && state.log_height > 0.0F;
+  const float total_h = kChatRowHeight + (log_shown ? state.log_height : 0.0F);
+  state.x = std::min(std::max(state.x, 0.0F), std::max(surface.x - state.width, 0.0F));
+  state.y = std::min(std::max(state.y, 0.0F), std::max(surface.y - total_h, 0.0F));
+  return {state.x, state.y, state.width, total_h};
+}
+
 }  // namespace
 
 // Where the input row's parts stand this frame.
@@ -208,8 +240,9 @@ std::size_t ChatWindow::get_size_index(const ui_core::StateCache& cache) {
 }
 
 Rect ChatWindow::first_rect(Vec2 screen, std::size_t size_index) {
-  const float log = kSizeStepHeights.at(std::min(size_index, kChatLargestStep));
-  return {4.0F, screen.y - kChatRowHeight - log - 4.0F, kChatMinWidth, kChatRowHeight + log};
+  ChatWindowState state;
+  chat_first_place(state, screen, size_index);
+  return chat_keep_on_surface(state, screen);
 }
 
 std::optional<Rect> ChatWindow::rect_of(const ChatWindowState& state) {
@@ -246,20 +279,12 @@ std::vector<events::GameEvent> ChatWindow::build(UiFrame& frame, const WindowDat
 
 std::vector<events::GameEvent> ChatWindow::build_window(UiFrame& frame) {
   const auto& ctx = frame.ctx;
-  const float surface_w = ctx.screen_size.x;
-  const float surface_h = ctx.screen_size.y;
 
   // State set-up: the first build takes the saved size step.
   auto& state = frame.cache.get_or_default<ChatWindowState>(kId);
   if (!state.initialized) {
-    state.size_index = std::min(pending_size.value_or(kDefaultSizeIndex), kChatLargestStep);
+    chat_first_place(state, ctx.screen_size, pending_size.value_or(kDefaultSizeIndex));
     pending_size.reset();
-    const Rect first = first_rect(ctx.screen_size, state.size_index);
-    state.log_height = kSizeStepHeights.at(state.size_index);
-    state.width = first.width;
-    state.x = first.x;
-    state.y = first.y;
-    state.initialized = true;
   }
   if (state.size_index == 0) {
     rect.reset();
@@ -270,7 +295,7 @@ std::vector<events::GameEvent> ChatWindow::build_window(UiFrame& frame) {
   frame.enter_window(kId, {state.x, state.y, state.width, kChatRowHeight + state.log_height});
 
   // Grips: the log's height (its bottom edge) and the window's width.
-  const float max_log = std::max(surface_h - 72.0F, 0.0F);
+  const float max_log = chat_max_log(ctx.screen_size);
   const bool log_shown_before = state.size_index != 1 && state.log_height > 0.0F;
   bool grip_started = false;
   if (log_shown_before) {
@@ -294,16 +319,10 @@ std::vector<events::GameEvent> ChatWindow::build_window(UiFrame& frame) {
     grip_started = grip_started || grip.started;
   }
 
-  // Layout, kept on the surface (a surface smaller than the window keeps it
-  // at the top-left corner).
-  state.log_height = std::min(state.log_height, max_log);
-  state.width = std::min(state.width, std::max(surface_w, kChatMinWidth));
+  // Layout, kept on the surface.
   Layout layout;
+  layout.window = chat_keep_on_surface(state, ctx.screen_size);
   layout.log_shown = state.size_index != 1 && state.log_height > 0.0F;
-  const float total_h = kChatRowHeight + (layout.log_shown ? state.log_height : 0.0F);
-  state.x = std::min(std::max(state.x, 0.0F), std::max(surface_w - state.width, 0.0F));
-  state.y = std::min(std::max(state.y, 0.0F), std::max(surface_h - total_h, 0.0F));
-  layout.window = {state.x, state.y, state.width, total_h};
   rect = layout.window;
   frame.ensure_in_z_order(kId);
   frame.enter_window(kId, layout.window);

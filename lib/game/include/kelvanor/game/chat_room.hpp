@@ -3,7 +3,8 @@
 //
 // The records are plain values built on any thread and moved with their
 // event; `ChatRoomRegistry` lives on the main thread (the event handling
-// keeps it in step with the server, the boards and chat-room windows read it).
+// keeps it in step with the server and drops the rooms whose owners a map
+// change takes away, the boards and chat-room windows read it).
 // Failure: none; removing or asking for an unknown room id changes nothing
 // and gives none; a new room or member past its bound is not kept (one
 // warning for the holder's lifetime).
@@ -71,6 +72,12 @@ class ChatRoomRegistry {
   [[nodiscard]] const ChatRoom* get(std::uint32_t room_id) const;
   // All rooms by room id, in no particular order.
   [[nodiscard]] const Rooms& iter() const { return rooms_.items(); }
+  // Forgets every room `stays` does not hold for (the rooms whose owners
+  // went with the map left behind), making room for new ones.
+  template <class Stays>
+  void keep_only(const Stays& stays) {
+    (void)rooms_.erase_if([&stays](const auto& entry) { return !stays(entry.second); });
+  }
   // Forgets every room (the session changed).
   void clear() { rooms_.clear(); }
 

@@ -158,7 +158,9 @@ class ChatWindow final : public InGameWindow {
   static constexpr float kRowHeight = 22.0F;
   // Where the window first stands on a screen of `screen` with the size
   // step `size_index`: 550 wide, its bottom edge 4 above the screen's and
-  // its left edge 4 right of it.
+  // its left edge 4 right of it; on a narrower screen as wide as the screen,
+  // from its left edge. Every frame keeps the window on the screen so: no
+  // wider than the screen, and 550 wide at least where the screen has it.
   [[nodiscard]] static ui_core::Rect first_rect(ui_core::Vec2 screen,
                                                 std::size_t size_index = kDefaultSizeIndex);
   // Where the window with `state` stands: none while it is hidden or not

@@ -16,15 +16,11 @@
 // least, rank by rank, and of those the nearest to its own: the left
 // column downwards, the hotkey bar rightwards along the top edge, the
 // others in every direction. The minimap and the chat window never move.
-// The ranks, first to last: the minimap and the bar's first row (no click
-// raises a window over them), the basic information window, the rest of
-// the left column, for storage and the trade window the other's title bar
-// not wholly covered, the chat window's arrows and buttons, storage and
-// the trade window wholly apart, the bar at its four rows, and the chat
-// window (raised by a click) over the window's own parts. Storage takes the
-// place that leaves the two of them covering least, the trade window at
-// its best place beside it, unless the trade window already stands; the
-// trade window then keeps clear of where storage stands.
+// The ranks, first to last, are those of `Rank` in first_places.cpp.
+// Storage takes the place that leaves the two of them covering least, the
+// trade window at its best place beside it, unless the trade window
+// already stands; the trade window then keeps clear of where storage
+// stands.
 //
 // Threads: any. Failure: none.
 #pragma once
