@@ -665,6 +665,10 @@ struct SpriteCaches {
   // The sprite files found missing or broken, each warned about once a run
   // however many units, items or effects name them.
   game::sprite_loader::ReportedFiles failed_files;
+  // The trap model files that could not be read or parsed, each warned
+  // about once a run: they are still tried on every frame while a trap of
+  // theirs lies in sight.
+  common::ReportedOnce<std::string> failed_trap_models;
 };
 
 // The MVP monster the server reports: its name and cell.
