@@ -122,19 +122,28 @@ TEST_F(SkillUnitsFrame, GroundTextPicturesAreBounded) {
   EXPECT_EQ(cache.get(renderer::graffiti::texture_key(2)), nullptr);
 }
 
+// Without a sheet the texts are kept, blank, and the failure is named once
+// (the renderer names the file, the first text its unit), however many come.
 TEST_F(SkillUnitsFrame, GraffitiWithoutALetterSheetIsStillRecorded) {
   open(testing::base_files());
   test_support::LogCapture log;
   apply(GameEvent::make(
       ev::GraffitiAppeared{"ABC", 78, 1, static_cast<std::uint16_t>(std::int16_t{-3}), 4}));
+  for (std::uint32_t id = 79; id < 90; ++id) {
+    apply(GameEvent::make(ev::GraffitiAppeared{"ABC", id, 1, 3, 4}));
+  }
   EXPECT_EQ(app->view.renderer->texture_cache().get("graffiti/78"), nullptr);
-  EXPECT_EQ(log.texts(spdlog::level::warn),
-            std::vector<std::string>{"Failed to compose graffiti texture for unit 78"});
+  const auto warnings = log.texts(spdlog::level::warn);
+  ASSERT_EQ(warnings.size(), 2U) << ::testing::PrintToString(warnings);
+  EXPECT_TRUE(warnings[0].starts_with("Failed to load texture data/texture/effect/alpabet.bmp: "))
+      << warnings[0];
+  EXPECT_EQ(warnings[1], "Failed to compose graffiti texture for unit 78");
   ASSERT_TRUE(app->game.game_state.world.graffiti.contains(78));
   const auto& written = app->game.game_state.world.graffiti.at(78);
   EXPECT_EQ(written.x, 0);
   EXPECT_EQ(written.y, 4);
   EXPECT_FALSE(written.pictured);
+  EXPECT_FALSE(app->game.game_state.world.graffiti.at(89).pictured);
 }
 
 }  // namespace

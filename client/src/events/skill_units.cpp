@@ -14,6 +14,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace kelvanor::client_core {
 
@@ -236,7 +237,11 @@ void on_graffiti_appeared(App& app, EventLoop& /*loop*/, ev::GraffitiAppeared& p
       pictures.insert(p.aid);
     } else {
       pictures.erase(p.aid);
-      skill_units_log()->warn("Failed to compose graffiti texture for unit {}", p.aid);
+      // The letter sheet is all a picture can lack, and the renderer names
+      // that: one warning, however many texts come.
+      if (!std::exchange(app.event_handling.graffiti_failure_reported, true)) {
+        skill_units_log()->warn("Failed to compose graffiti texture for unit {}", p.aid);
+      }
     }
   }
   graffiti.at(p.aid).pictured = pictured;
@@ -321,7 +326,7 @@ void App::release_graffiti_pictures() {
 bool App::build_graffiti_texture(std::string_view key, std::string_view text) {
   if (!view.renderer || !assets.archive) return false;
   const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  return view.renderer->build_graffiti_texture(key, bytes, *assets.archive);
+  return view.renderer->build_graffiti_texture(key, bytes, assets.archive);
 }
 
 }  // namespace kelvanor::client_core
