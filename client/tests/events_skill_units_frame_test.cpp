@@ -92,49 +92,105 @@ TEST_F(SkillUnitsFrame, GraffitiTextureFromTheLetterSheet) {
   EXPECT_TRUE(app->game.game_state.world.graffiti.at(77).pictured);
 }
 
-// Past the bound a ground text is kept without a picture, with one warning;
-// once a pictured one has gone, the next gets its picture again.
-TEST_F(SkillUnitsFrame, GroundTextPicturesAreBounded) {
+// Past the bound a ground text is kept without a picture, with one warning,
+// and waits: each place a pictured text leaves goes to the text that has
+// waited longest, drawn from its latest words. A waiting text that goes
+// leaves the line, however many come and go.
+TEST_F(SkillUnitsFrame, GroundTextPicturesAreBoundedAndWaitingTextsTakeFreedPlaces) {
   auto files = testing::base_files();
   files["data/texture/effect/alpabet.bmp"] = testing::solid_bmp(256, 256, {10, 20, 30});
   open(files);
   test_support::LogCapture log;
   const auto& cache = app->view.renderer->texture_cache();
-  const auto& written = app->game.game_state.world.graffiti;
+  const auto& world = app->game.game_state.world;
+  const auto& written = world.graffiti;
   const auto bound = static_cast<std::uint32_t>(events::skill_units::kMaxGraffitiPictures);
-  for (std::uint32_t id = 1; id <= bound + 2; ++id) {
-    apply(GameEvent::make(ev::GraffitiAppeared{"A", id, 1, 3, 4}));
-  }
-  EXPECT_NE(cache.get(renderer::graffiti::texture_key(bound)), nullptr);
-  EXPECT_EQ(cache.get(renderer::graffiti::texture_key(bound + 1)), nullptr);
+  const auto write = [&](std::uint32_t id, std::string text) {
+    apply(GameEvent::make(ev::GraffitiAppeared{std::move(text), id, 1, 3, 4}));
+  };
+  const auto vanish = [&](std::uint32_t id) { apply(GameEvent::make(ev::SkillUnitVanished{id})); };
+  const auto pictured = [&](std::uint32_t id) {
+    return written.contains(id) && written.at(id).pictured &&
+           cache.get(renderer::graffiti::texture_key(id)) != nullptr;
+  };
+  for (std::uint32_t id = 1; id <= bound + 2; ++id) write(id, "A");
+  EXPECT_TRUE(pictured(bound));
+  EXPECT_FALSE(pictured(bound + 1));
   ASSERT_TRUE(written.contains(bound + 2));
   EXPECT_FALSE(written.at(bound + 2).pictured);
+  EXPECT_EQ(world.graffiti_waiting.size(), 2U);
   EXPECT_EQ(log.texts(spdlog::level::warn),
             std::vector<std::string>{fmt::format(
-                "{} ground texts have pictures: ground text {} and any further one show none",
+                "{} ground texts have pictures: ground text {} and any further one wait until "
+                "one goes",
                 bound, bound + 1)});
-  // Sent again, a pictured text keeps its picture.
-  apply(GameEvent::make(ev::GraffitiAppeared{"B", 1, 1, 3, 4}));
-  EXPECT_TRUE(written.at(1).pictured);
-  apply(GameEvent::make(ev::SkillUnitVanished{2}));
-  apply(GameEvent::make(ev::GraffitiAppeared{"C", bound + 3, 1, 3, 4}));
-  EXPECT_TRUE(written.at(bound + 3).pictured);
+
+  // Sent again, a pictured text keeps its picture, a waiting one its place.
+  write(1, "B");
+  EXPECT_TRUE(pictured(1));
+  write(bound + 1, "DD");
+  EXPECT_FALSE(pictured(bound + 1));
+
+  // A place freed goes, at the frame's updates, to the text waiting longest.
+  vanish(2);
+  app->release_graffiti_pictures();
   EXPECT_EQ(cache.get(renderer::graffiti::texture_key(2)), nullptr);
+  ASSERT_TRUE(pictured(bound + 1));
+  // Drawn from "DD": its second letter lies right of the first.
+  const auto texels =
+      cache.get(renderer::graffiti::texture_key(bound + 1))->texture()->read_rgba(0);
+  EXPECT_EQ(texels[(190 * 384 + 40) * 4 + 3], 255);
+  EXPECT_FALSE(pictured(bound + 2));
+
+  // A new text waits behind the older one, even when a place frees first.
+  write(bound + 3, "C");
+  EXPECT_FALSE(pictured(bound + 3));
+  vanish(3);
+  write(bound + 4, "E");
+  EXPECT_TRUE(pictured(bound + 2));
+  EXPECT_FALSE(pictured(bound + 3));
+  EXPECT_FALSE(pictured(bound + 4));
+
+  // A waiting text that goes leaves the line: the next place passes it by.
+  vanish(bound + 3);
+  vanish(4);
+  app->release_graffiti_pictures();
+  EXPECT_TRUE(pictured(bound + 4));
+  EXPECT_EQ(world.graffiti_waiting.size(), 0U);
+
+  // Texts that come and go while every place is taken leave nobody waiting.
+  for (std::uint32_t id = 10'000; id < 11'000; ++id) {
+    write(id, "F");
+    vanish(id);
+  }
+  app->release_graffiti_pictures();
+  EXPECT_EQ(world.graffiti_waiting.size(), 0U);
+  EXPECT_EQ(app->event_handling.graffiti_pictures.size(), bound);
+  EXPECT_EQ(log.texts(spdlog::level::warn).size(), 1U);
 }
 
+// Without a sheet the texts are kept, blank, and the failure is named once
+// (the renderer names the file, the first text its unit), however many come.
 TEST_F(SkillUnitsFrame, GraffitiWithoutALetterSheetIsStillRecorded) {
   open(testing::base_files());
   test_support::LogCapture log;
   apply(GameEvent::make(
       ev::GraffitiAppeared{"ABC", 78, 1, static_cast<std::uint16_t>(std::int16_t{-3}), 4}));
+  for (std::uint32_t id = 79; id < 90; ++id) {
+    apply(GameEvent::make(ev::GraffitiAppeared{"ABC", id, 1, 3, 4}));
+  }
   EXPECT_EQ(app->view.renderer->texture_cache().get("graffiti/78"), nullptr);
-  EXPECT_EQ(log.texts(spdlog::level::warn),
-            std::vector<std::string>{"Failed to compose graffiti texture for unit 78"});
+  const auto warnings = log.texts(spdlog::level::warn);
+  ASSERT_EQ(warnings.size(), 2U) << ::testing::PrintToString(warnings);
+  EXPECT_TRUE(warnings[0].starts_with("Failed to load texture data/texture/effect/alpabet.bmp: "))
+      << warnings[0];
+  EXPECT_EQ(warnings[1], "Failed to compose graffiti texture for unit 78");
   ASSERT_TRUE(app->game.game_state.world.graffiti.contains(78));
   const auto& written = app->game.game_state.world.graffiti.at(78);
   EXPECT_EQ(written.x, 0);
   EXPECT_EQ(written.y, 4);
   EXPECT_FALSE(written.pictured);
+  EXPECT_FALSE(app->game.game_state.world.graffiti.at(89).pictured);
 }
 
 }  // namespace

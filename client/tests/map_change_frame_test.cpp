@@ -4,6 +4,7 @@
 // after dying) each leave the player drawn, and a unit the server shows
 // afterwards is hovered where it stands.
 #include "events/map_exit.hpp"
+#include "events/skill_units.hpp"
 #include "scene_fixture.hpp"
 #include "support/awaited.hpp"
 #include "support/map_archive.hpp"
@@ -285,7 +286,8 @@ TEST(MapChangeFrame, AMapThatDoesNotLoadShowsNoMinimapPictureAndADamagedOneNothi
 // A ground text's picture lasts as long as the ground text: a text sent
 // again for its id replaces it, and it goes when its unit vanishes, when the
 // player changes map and when the session ends. A thousand texts that come
-// and go in one frame leave the texture cache as it was.
+// and go in one frame leave the texture cache as it was, and texts waiting
+// for a picture at a map change wait no more.
 TEST(MapChangeFrame, AGroundTextsPictureGoesWithTheText) {
   ZoneWorld w;
   {
@@ -321,9 +323,19 @@ TEST(MapChangeFrame, AGroundTextsPictureGoesWithTheText) {
   w.push(ev::GraffitiAppeared{"Oi", 78, kAccount, 3, 3});
   w.frame();
   ASSERT_TRUE(pictured(78));
+  // Texts still waiting for a place when the player leaves wait no more.
+  constexpr auto kBound = static_cast<std::uint32_t>(events::skill_units::kMaxGraffitiPictures);
+  for (std::uint32_t id = 2000; id < 2000 + kBound; ++id) {
+    w.push(ev::GraffitiAppeared{"Oi", id, kAccount, 3, 3});
+  }
+  w.frame();
+  const auto& waiting = w.app->game.game_state.world.graffiti_waiting;
+  EXPECT_EQ(waiting.size(), 1U);
   w.push(ev::MapChanged{"geffen.gat", 2, 2});
   w.frame();
   EXPECT_FALSE(pictured(78));
+  EXPECT_FALSE(pictured(2000 + kBound - 1));
+  EXPECT_EQ(waiting.size(), 0U);
 
   w.push(ev::GraffitiAppeared{"Oi", 79, kAccount, 3, 3});
   w.frame();

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -275,9 +277,9 @@ TEST_F(ModelArrivals, TrapModelsFollowTheSkillUnitTable) {
     app->update_trap_models();
     EXPECT_TRUE(renderer.has_skill_unit_model(2));
     for (const std::uint32_t id : {1U, 3U, 4U}) EXPECT_FALSE(renderer.has_skill_unit_model(id));
-    // The missing model is looked for on every frame, and only it.
+    // Only the missing model is named, once however often it is looked for.
     const auto logged = warnings_of(log, "kelvanor_client::models");
-    ASSERT_EQ(logged.size(), static_cast<std::size_t>(frame)) << ::testing::PrintToString(logged);
+    ASSERT_EQ(logged.size(), 1U) << ::testing::PrintToString(logged);
     EXPECT_TRUE(
         logged.back().starts_with("trap model read failed data\\model\\외부소품\\트랩02.rsm: "))
         << logged.back();
@@ -301,6 +303,51 @@ TEST_F(ModelArrivals, TrapModelParseFailureIsLogged) {
   ASSERT_EQ(logged.size(), 1U) << ::testing::PrintToString(logged);
   EXPECT_TRUE(logged[0].starts_with("trap model parse failed data\\model\\외부소품\\트랩05.rsm: "))
       << logged[0];
+}
+
+// A trap model that fails is looked for again on every frame while its
+// trap lies there, and named once a run: a loose file that went missing and
+// one that is damaged are each drawn the frame after they are mended.
+TEST_F(ModelArrivals, AFailingTrapModelIsTriedEachFrameAndNamedOnce) {
+  const auto loose = dir.path() / "loose";
+  const std::string missing = "model/외부소품/트랩02.rsm";  // kind 144
+  const std::string damaged = "model/외부소품/트랩05.rsm";  // kind 153
+  const auto write = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
+    (void)dir.write(std::filesystem::path("loose") / name, bytes);
+  };
+
+  const auto model = trap_model_file();
+  write(missing, model);
+  write(damaged, std::vector<std::uint8_t>{'G', 'R', 'S', 'M', 9, 9});
+  const auto grf = dir.path() / "data.grf";
+  ASSERT_TRUE(testing::write_archive(grf, testing::base_files()));
+  auto opened = formats::GrfArchive::open_layered({grf}, loose);
+  ASSERT_TRUE(opened) << opened.error().to_string();
+  app->assets.archive = std::make_shared<const formats::GrfArchive>(std::move(*opened));
+  std::filesystem::remove(loose / missing);
+  auto& traps = state().world.skill_units;
+  traps.insert_or_assign(1, {4, 4, 144});
+  traps.insert_or_assign(2, {5, 5, 153});
+  const auto& renderer = *app->view.renderer;
+
+  LogCapture log;
+  for (int frame = 0; frame < 60; ++frame) app->update_trap_models();
+  EXPECT_FALSE(renderer.has_skill_unit_model(1));
+  EXPECT_FALSE(renderer.has_skill_unit_model(2));
+  auto logged = warnings_of(log, "kelvanor_client::models");
+  std::sort(logged.begin(), logged.end());
+  ASSERT_EQ(logged.size(), 2U) << ::testing::PrintToString(logged);
+  EXPECT_TRUE(logged[0].starts_with("trap model parse failed data\\model\\외부소품\\트랩05.rsm: "))
+      << logged[0];
+  EXPECT_TRUE(logged[1].starts_with("trap model read failed data\\model\\외부소품\\트랩02.rsm: "))
+      << logged[1];
+
+  write(missing, model);
+  write(damaged, model);
+  app->update_trap_models();
+  EXPECT_TRUE(renderer.has_skill_unit_model(1));
+  EXPECT_TRUE(renderer.has_skill_unit_model(2));
+  EXPECT_EQ(warnings_of(log, "kelvanor_client::models").size(), 2U);
 }
 
 // The table's rows against the model names written out by hand: kinds 143

@@ -111,6 +111,32 @@ bool World::launch_arrow(const game::arrow::ArrowProjectile& arrow) {
   return true;
 }
 
+void GraffitiQueue::push(std::uint32_t id) {
+  if (!order_of_.try_emplace(id, next_).second) return;
+  by_order_.emplace(next_++, id);
+}
+
+void GraffitiQueue::erase(std::uint32_t id) {
+  const auto held = order_of_.find(id);
+  if (held == order_of_.end()) return;
+  by_order_.erase(held->second);
+  order_of_.erase(held);
+}
+
+std::optional<std::uint32_t> GraffitiQueue::pop() {
+  if (by_order_.empty()) return std::nullopt;
+  const auto first = by_order_.begin();
+  const std::uint32_t id = first->second;
+  by_order_.erase(first);
+  order_of_.erase(id);
+  return id;
+}
+
+void GraffitiQueue::clear() {
+  by_order_.clear();
+  order_of_.clear();
+}
+
 void World::clear_map_scoped() {
   floor_items.clear();
   arrows.clear();
@@ -120,6 +146,7 @@ void World::clear_map_scoped() {
   traps.clear();
   freeze_shatters.clear();
   graffiti.clear();
+  graffiti_waiting.clear();
   cast_marks.clear();
   talk_boxes.clear();
 }

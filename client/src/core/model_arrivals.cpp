@@ -104,20 +104,27 @@ void App::update_trap_models() {
 
   const auto& coordinates = game.game_state.session.coordinates;
   const float scale = coordinates ? coordinates->tile_size / kTrapModelTileSize : 1.0F;
+  auto& failed = game.game_state.sprites.failed_trap_models;
   for (const auto& [id, trap] : traps) {
     if (renderer.has_skill_unit_model(id)) continue;
     const auto path = trap_model_path(trap.unit_type);
     if (!path) continue;
-    // A failure is tried again next frame, for as long as the trap stays.
+    // A failure is tried again next frame, for as long as the trap stays,
+    // but named once a run.
     const auto bytes = archive.read_file(*path);
     if (!bytes) {
-      model_arrivals_log()->warn("trap model read failed {}: {}", *path, bytes.error().to_string());
+      if (failed.first(*path)) {
+        model_arrivals_log()->warn("trap model read failed {}: {}", *path,
+                                   bytes.error().to_string());
+      }
       continue;
     }
     const auto model = formats::rsm::RsmFile::parse(*bytes);
     if (!model) {
-      model_arrivals_log()->warn("trap model parse failed {}: {}", *path,
-                                 model.error().to_string());
+      if (failed.first(*path)) {
+        model_arrivals_log()->warn("trap model parse failed {}: {}", *path,
+                                   model.error().to_string());
+      }
       continue;
     }
     const renderer::Vec3 position{trap.position[0], trap.position[1], trap.position[2]};

@@ -14,6 +14,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace kelvanor::client_core {
 
@@ -53,6 +54,24 @@ Point as_point(const game::arrow::Point3& p) { return {p.x, p.y, p.z}; }
 std::int16_t signed_cell(std::uint16_t value) { return static_cast<std::int16_t>(value); }
 std::uint16_t stored_cell(std::int16_t value) {
   return static_cast<std::uint16_t>(std::max<std::int16_t>(value, 0));
+}
+
+// Makes the picture of the held ground text `id` and counts it among the
+// pictures; whether it was made. A failure is warned of once: the letter
+// sheet is all a picture can lack, and the renderer names that.
+bool make_picture(App& app, std::uint32_t id) {
+  auto& record = app.game.game_state.world.graffiti.at(id);
+  auto& pictures = app.event_handling.graffiti_pictures;
+  record.pictured = app.build_graffiti_texture(renderer::graffiti::texture_key(id), record.text);
+  if (record.pictured) {
+    pictures.insert(id);
+    return true;
+  }
+  pictures.erase(id);
+  if (!std::exchange(app.event_handling.graffiti_failure_reported, true)) {
+    skill_units_log()->warn("Failed to compose graffiti texture for unit {}", id);
+  }
+  return false;
 }
 
 // The loaded map's grid and coordinates, when both are there.
@@ -197,6 +216,7 @@ void on_skill_unit_vanished(App& app, EventLoop& /*loop*/, const ev::SkillUnitVa
   world_state.ground_effects.erase(id);
   world_state.traps.erase(id);
   world_state.graffiti.erase(id);
+  world_state.graffiti_waiting.erase(id);
   world_state.talk_boxes.erase(id);
 }
 
@@ -207,10 +227,9 @@ void on_graffiti_appeared(App& app, EventLoop& /*loop*/, ev::GraffitiAppeared& p
   const float angle =
       creator != nullptr ? static_cast<float>(creator->body_direction) * kDirectionRadians : 0.0F;
   auto& graffiti = state.world.graffiti;
-  const auto text = p.msg;
   // A text sent again for its id keeps its picture until the new one
-  // replaces it; a ground text past the map's bound is not kept, nor is its
-  // picture made.
+  // replaces it, or its place among the texts waiting for one; a ground
+  // text past the map's bound is not kept, nor is its picture made.
   const auto held = graffiti.find(p.aid);
   const bool had_picture = held != graffiti.end() && held->second.pictured;
   if (!graffiti.insert_or_assign(p.aid,
@@ -218,28 +237,32 @@ void on_graffiti_appeared(App& app, EventLoop& /*loop*/, ev::GraffitiAppeared& p
                                           stored_cell(signed_cell(p.y)), angle, had_picture})) {
     return;
   }
-  auto& pictures = app.event_handling.graffiti_pictures;
-  bool pictured = false;
-  if (app.view.renderer && app.assets.archive) {
-    // Only the pictures of ground texts still there count toward the bound,
-    // however many came and went since the last frame.
-    app.release_graffiti_pictures();
-    // A text sent again for its id replaces its own picture.
-    if (!pictures.contains(p.aid) && pictures.size() >= kMaxGraffitiPictures) {
-      if (!std::exchange(app.event_handling.graffiti_bound_reported, true)) {
-        skill_units_log()->warn(
-            "{} ground texts have pictures: ground text {} and any further one show none",
-            kMaxGraffitiPictures, p.aid);
-      }
-    } else if (app.build_graffiti_texture(renderer::graffiti::texture_key(p.aid), text)) {
-      pictured = true;
-      pictures.insert(p.aid);
-    } else {
-      pictures.erase(p.aid);
-      skill_units_log()->warn("Failed to compose graffiti texture for unit {}", p.aid);
-    }
+  if (!app.view.renderer || !app.assets.archive) {
+    graffiti.at(p.aid).pictured = false;
+    return;
   }
-  graffiti.at(p.aid).pictured = pictured;
+  auto& waiting = state.world.graffiti_waiting;
+  const bool was_waiting = waiting.contains(p.aid);
+  // Only the pictures of ground texts still there count toward the bound,
+  // however many came and went since the last frame; the places they leave
+  // go to the texts waiting longest, before this one.
+  app.release_graffiti_pictures();
+  // A waiting text got its picture from its new words, or waits on.
+  if (was_waiting) return;
+  // A text sent again for its id replaces its own picture.
+  const auto& pictures = app.event_handling.graffiti_pictures;
+  if (!pictures.contains(p.aid) && pictures.size() >= kMaxGraffitiPictures) {
+    if (!std::exchange(app.event_handling.graffiti_bound_reported, true)) {
+      skill_units_log()->warn(
+          "{} ground texts have pictures: ground text {} and any further one wait until one "
+          "goes",
+          kMaxGraffitiPictures, p.aid);
+    }
+    graffiti.at(p.aid).pictured = false;
+    waiting.push(p.aid);
+    return;
+  }
+  (void)make_picture(app, p.aid);
 }
 
 void on_cell_type_changed(App& app, EventLoop& /*loop*/, const ev::CellTypeChanged& p) {
@@ -306,7 +329,8 @@ void App::spawn_arrow_shower(std::uint32_t caster_id, std::uint16_t x, std::uint
 
 void App::release_graffiti_pictures() {
   auto& pictures = event_handling.graffiti_pictures;
-  const auto& records = game.game_state.world.graffiti;
+  auto& world_state = game.game_state.world;
+  const auto& records = world_state.graffiti;
   for (auto it = pictures.begin(); it != pictures.end();) {
     const auto record = records.find(*it);
     if (record != records.end() && record->second.pictured) {
@@ -316,12 +340,22 @@ void App::release_graffiti_pictures() {
     if (view.renderer) view.renderer->texture_cache().remove(renderer::graffiti::texture_key(*it));
     it = pictures.erase(it);
   }
+  // Each place free goes to the text that has waited longest. One that
+  // cannot be drawn stays blank: the others could not be either.
+  auto& waiting = world_state.graffiti_waiting;
+  while (pictures.size() < events::skill_units::kMaxGraffitiPictures) {
+    const auto next = waiting.pop();
+    if (!next) break;
+    const auto record = records.find(*next);
+    if (record == records.end() || record->second.pictured) continue;
+    if (!events::skill_units::make_picture(*this, *next)) break;
+  }
 }
 
 bool App::build_graffiti_texture(std::string_view key, std::string_view text) {
   if (!view.renderer || !assets.archive) return false;
   const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  return view.renderer->build_graffiti_texture(key, bytes, *assets.archive);
+  return view.renderer->build_graffiti_texture(key, bytes, assets.archive);
 }
 
 }  // namespace kelvanor::client_core

@@ -23,7 +23,8 @@ namespace kelvanor::client_core::events::skill_units {
 
 // At most this many ground texts have a picture (384 × 384 texels each, about
 // 576 KiB): a further one is kept without a picture, and so draws nothing,
-// until pictures are given up; the bound's warning is logged once.
+// until a pictured text goes and the place is its turn (the longest waiting
+// first); the bound's warning is logged once.
 inline constexpr std::size_t kMaxGraffitiPictures = 128;
 
 // The unit types kept as trap records without an effect of their own.

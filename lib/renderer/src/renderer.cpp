@@ -471,24 +471,34 @@ void Renderer::preload_effect_textures(std::span<const std::string> names,
 namespace kelvanor::renderer {
 
 bool Renderer::build_graffiti_texture(std::string_view key, std::span<const std::uint8_t> text,
-                                      const formats::GrfArchive& archive) {
-  constexpr std::string_view kSheet = "data/texture/effect/alpabet.bmp";
-  // A text sent again never shows the picture of the one it replaces.
-  const auto refuse = [&] {
+                                      const std::shared_ptr<const formats::GrfArchive>& archive) {
+  const RgbaImage* sheet = letter_sheet(archive);
+  if (sheet == nullptr) {
+    // A text sent again never shows the picture of the one it replaces.
     texture_cache_->remove(key);
     return false;
-  };
-  const auto bytes = archive.read_file(kSheet);
-  if (!bytes) return refuse();
-  auto sheet = texture::decode_image(*bytes, kSheet);
-  if (!sheet) return refuse();
-  formats::apply_magenta_transparency(sheet->image.pixels);
-  const RgbaImage picture = graffiti::compose(sheet->image, text);
+  }
+  const RgbaImage picture = graffiti::compose(*sheet, text);
   auto bind_group = texture::create_texture_bind_group_from_rgba(
       *device_, picture.pixels, picture.width, picture.height, texture_cache_->layout(), key,
       gpu::FilterMode::Linear, gpu::TextureFormat::Rgba8Unorm, gpu::AddressMode::ClampToEdge);
   texture_cache_->insert(std::string(key), std::move(bind_group), picture.width, picture.height);
   return true;
+}
+
+const RgbaImage* Renderer::letter_sheet(const std::shared_ptr<const formats::GrfArchive>& archive) {
+  if (!archive) return nullptr;
+  // The archive is told apart by its owner: the held weak pointer keeps
+  // that owner's record alive, so no later archive can be taken for it.
+  const auto same_archive = [&](const std::weak_ptr<const formats::GrfArchive>& held) {
+    return !held.owner_before(archive) && !archive.owner_before(held);
+  };
+  if (!letter_sheet_ || !same_archive(letter_sheet_->archive)) {
+    auto picture = texture::decode_texture(graffiti::kLetterSheet, *archive, failed_sheets_);
+    if (picture) formats::apply_magenta_transparency(picture->pixels);
+    letter_sheet_ = LetterSheet{archive, std::move(picture)};
+  }
+  return letter_sheet_->picture ? &*letter_sheet_->picture : nullptr;
 }
 
 }  // namespace kelvanor::renderer

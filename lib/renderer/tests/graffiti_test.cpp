@@ -1,5 +1,7 @@
 #include <kelvanor/renderer/graffiti.hpp>
 #include <kelvanor/renderer/renderer.hpp>
+#include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/test_support/temp_dir.hpp>
 
 #include "gl_fixture.hpp"
 #include "test_archive.hpp"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 namespace kelvanor::renderer::graffiti_test {
@@ -146,9 +149,9 @@ TEST(GraffitiTexture, BuiltFromTheArchiveSheet) {
   ASSERT_TRUE(with_sheet.ok() && without_sheet.ok());
   const std::uint8_t text[] = {'H', 'i'};
   const auto key = texture_key(7);
-  EXPECT_FALSE(renderer->build_graffiti_texture(key, text, *without_sheet));
+  EXPECT_FALSE(renderer->build_graffiti_texture(key, text, without_sheet.shared()));
   EXPECT_EQ(renderer->texture_cache().get(key), nullptr);
-  EXPECT_TRUE(renderer->build_graffiti_texture(key, text, *with_sheet));
+  EXPECT_TRUE(renderer->build_graffiti_texture(key, text, with_sheet.shared()));
   ASSERT_NE(renderer->texture_cache().get(key), nullptr);
   const auto size = renderer->texture_cache().texture_size(key);
   ASSERT_TRUE(size);
@@ -162,9 +165,52 @@ TEST(GraffitiTexture, BuiltFromTheArchiveSheet) {
   EXPECT_EQ(texels[(180 * 384) * 4], 7);
   EXPECT_EQ(texels[(180 * 384) * 4 + 3], 255);
   // A text that cannot be drawn again leaves no earlier picture behind.
-  EXPECT_FALSE(renderer->build_graffiti_texture(key, text, *without_sheet));
+  EXPECT_FALSE(renderer->build_graffiti_texture(key, text, without_sheet.shared()));
   EXPECT_EQ(renderer->texture_cache().get(key), nullptr);
   EXPECT_FALSE(renderer->texture_cache().texture_size(key));
+}
+
+// The sheet is read once for its archive: removed from the loose-file
+// folder afterwards, it still draws every later text of that archive. An
+// archive whose sheet is damaged warns once and reads it no more, even once
+// the file is mended; the first archive, asked again, reads its own anew.
+TEST(GraffitiTexture, TheLetterSheetIsReadOncePerArchive) {
+  using kelvanor::renderer::testing::Encoding;
+  using kelvanor::renderer::testing::TestArchive;
+  auto renderer = kelvanor::renderer::testing::open_renderer(64, 48);
+  ASSERT_TRUE(renderer);
+  const test_support::TempDir loose;
+  const auto sheet_bytes = kelvanor::renderer::testing::encode(numbered_sheet(), Encoding::Bmp, 3);
+  const auto sheet_file = loose.write("texture/effect/alpabet.bmp", sheet_bytes);
+  const std::uint8_t text[] = {'H', 'i'};
+  const auto build = [&](const TestArchive& archive, std::uint32_t id) {
+    return renderer->build_graffiti_texture(texture_key(id), text, archive.shared());
+  };
+  test_support::LogCapture log;
+
+  const TestArchive first({}, loose.path());
+  ASSERT_TRUE(first.ok());
+  EXPECT_TRUE(build(first, 1));
+  std::filesystem::remove(sheet_file);
+  ASSERT_FALSE(first->read_file(graffiti::kLetterSheet));
+  for (std::uint32_t id = 2; id <= 4; ++id) EXPECT_TRUE(build(first, id)) << id;
+  EXPECT_TRUE(log.texts(spdlog::level::warn).empty());
+
+  const std::uint8_t damaged[] = {'B', 'M', 1, 2, 3};
+  (void)loose.write("texture/effect/alpabet.bmp", damaged);
+  const TestArchive second({}, loose.path());
+  ASSERT_TRUE(second.ok());
+  EXPECT_FALSE(build(second, 5));
+  (void)loose.write("texture/effect/alpabet.bmp", sheet_bytes);
+  EXPECT_FALSE(build(second, 6));
+  EXPECT_EQ(renderer->texture_cache().get(texture_key(6)), nullptr);
+  const auto warnings = log.texts(spdlog::level::warn);
+  ASSERT_EQ(warnings.size(), 1U) << ::testing::PrintToString(warnings);
+  EXPECT_TRUE(warnings[0].starts_with("Failed to decode texture data/texture/effect/alpabet.bmp"))
+      << warnings[0];
+
+  EXPECT_TRUE(build(first, 7));
+  EXPECT_FALSE(renderer->build_graffiti_texture(texture_key(8), text, nullptr));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <stb_image_write.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,7 +25,9 @@ using Files = std::vector<std::pair<std::string, Bytes>>;
 
 class TestArchive {
  public:
-  explicit TestArchive(const Files& files) {
+  // With `data_dir`, the folder's files answer as loose files.
+  explicit TestArchive(const Files& files,
+                       const std::optional<std::filesystem::path>& data_dir = std::nullopt) {
     const auto path = dir_.path() / "data.grf";
     {
       auto writer = formats::GrfArchive::create(path);
@@ -38,21 +42,25 @@ class TestArchive {
       }
       if (auto saved = writer->save(); !saved) ADD_FAILURE() << saved.error().to_string();
     }
-    auto opened = formats::GrfArchive::open_layered({path}, std::nullopt);
+    auto opened = formats::GrfArchive::open_layered({path}, data_dir);
     if (!opened) {
       ADD_FAILURE() << opened.error().to_string();
       return;
     }
-    archive_.emplace(std::move(*opened));
+    archive_ = std::make_shared<const formats::GrfArchive>(std::move(*opened));
   }
 
   [[nodiscard]] const formats::GrfArchive& operator*() const { return *archive_; }
-  [[nodiscard]] const formats::GrfArchive* operator->() const { return &*archive_; }
-  [[nodiscard]] bool ok() const { return archive_.has_value(); }
+  [[nodiscard]] const formats::GrfArchive* operator->() const { return archive_.get(); }
+  // The archive as the client holds it, shared.
+  [[nodiscard]] const std::shared_ptr<const formats::GrfArchive>& shared() const {
+    return archive_;
+  }
+  [[nodiscard]] bool ok() const { return archive_ != nullptr; }
 
  private:
   test_support::TempDir dir_;
-  std::optional<formats::GrfArchive> archive_;
+  std::shared_ptr<const formats::GrfArchive> archive_;
 };
 
 enum class Encoding { Png, Bmp, Tga, Jpeg };

@@ -448,7 +448,8 @@ struct App {
   // Gives up the picture of every ground text whose record is gone or has
   // no picture: whatever removed it (its unit vanished, the map was left,
   // the session ended), its picture goes at the frame's updates, or before
-  // the next ground text's picture is made.
+  // the next ground text's picture is made. The places freed go to the
+  // texts that have waited longest for one.
   void release_graffiti_pictures();
   // A numbered message of the game's message table, formatted with the
   // arguments, as a chat line in `colour` (red, green, blue, alpha); a

@@ -159,6 +159,28 @@ struct Graffiti {
   bool pictured = false;
 };
 
+// The ground texts kept without a picture while the pictures' bound is
+// reached, in the order each was refused one: the first gets the next place
+// that frees, so that no stream of new texts keeps an old one blank. Each id
+// waits once, and leaves when its text goes.
+class GraffitiQueue {
+ public:
+  // Adds `id` at the end, unless it waits already (it keeps its place).
+  void push(std::uint32_t id);
+  // Takes `id` out; nothing when it does not wait.
+  void erase(std::uint32_t id);
+  // Takes out the id that has waited longest; none when nothing waits.
+  std::optional<std::uint32_t> pop();
+  void clear();
+  [[nodiscard]] bool contains(std::uint32_t id) const { return order_of_.contains(id); }
+  [[nodiscard]] std::size_t size() const { return order_of_.size(); }
+
+ private:
+  std::uint64_t next_ = 0;
+  std::map<std::uint64_t, std::uint32_t> by_order_;
+  std::map<std::uint32_t, std::uint64_t> order_of_;
+};
+
 // The mark drawn under a casting unit.
 struct CastMark {
   // The ground an area skill is cast on: side × side cells around a centre
@@ -243,6 +265,8 @@ struct World {
   // key).
   game::KeyedMap<InViewTraits<TrapUnit, kGroundEffectsKind>> ground_effects;
   game::KeyedMap<InViewTraits<Graffiti, kGraffitiKind>> graffiti;
+  // The texts of `graffiti` that wait for a picture.
+  GraffitiQueue graffiti_waiting;
   game::KeyedMap<InViewTraits<CastMark, kCastMarksKind>> cast_marks;
   // The bubbles of the units `skill_units` and `traps` hold.
   std::unordered_map<std::uint32_t, TalkBoxBubble> talk_boxes;
@@ -665,6 +689,10 @@ struct SpriteCaches {
   // The sprite files found missing or broken, each warned about once a run
   // however many units, items or effects name them.
   game::sprite_loader::ReportedFiles failed_files;
+  // The trap model files that could not be read or parsed, each warned
+  // about once a run: they are still tried on every frame while a trap of
+  // theirs lies in sight.
+  common::ReportedOnce<std::string> failed_trap_models;
 };
 
 // The MVP monster the server reports: its name and cell.

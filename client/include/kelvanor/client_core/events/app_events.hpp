@@ -45,6 +45,9 @@ struct AppEvents {
   // The bound on ground text pictures was reached (its warning is logged
   // once).
   bool graffiti_bound_reported = false;
+  // A ground text's picture could not be made (its warning is logged once:
+  // the letter sheet is all it can lack, and the renderer names that).
+  bool graffiti_failure_reported = false;
   // A unit claimed the player's account id (its warning is logged once).
   bool player_alias_reported = false;
   // Answers in the wrong state, each ignored with one warning: the removal

@@ -12,10 +12,13 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace kelvanor::renderer::graffiti {
 
 inline constexpr std::uint32_t kPictureSize = 384;
+// The archive file the letters are drawn from.
+inline constexpr std::string_view kLetterSheet = "data/texture/effect/alpabet.bmp";
 
 // "graffiti/" and the id in decimal.
 [[nodiscard]] std::string texture_key(std::uint32_t id);

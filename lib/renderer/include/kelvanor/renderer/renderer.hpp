@@ -11,6 +11,7 @@
 // textures that cannot be loaded are logged and left out.
 #pragma once
 
+#include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/formats/fog_table.hpp>
 #include <kelvanor/formats/gnd.hpp>
@@ -30,6 +31,7 @@
 #include <kelvanor/renderer/model_animation.hpp>
 #include <kelvanor/renderer/screen_distortion.hpp>
 #include <kelvanor/renderer/sprite.hpp>
+#include <kelvanor/renderer/texture.hpp>
 #include <kelvanor/renderer/texture_cache.hpp>
 #include <kelvanor/renderer/texture_preloader.hpp>
 #include <kelvanor/renderer/ui_renderer.hpp>
@@ -164,10 +166,12 @@ class Renderer final : public TexturePreloader {
   void set_effect_filtering(bool on, const formats::GrfArchive* archive);
   // The graffiti picture of `text` (UTF-8) drawn with the archive's letter
   // sheet, cached under `key` as 384 × 384 in place of an earlier picture;
-  // false when the sheet is missing or does not decode, and then nothing is
-  // left under `key`.
+  // false when the sheet is missing or does not decode (or there is no
+  // archive), and then nothing is left under `key`. The sheet is read and
+  // decoded once per archive and kept, a missing one as well: its warning
+  // is logged once a run.
   bool build_graffiti_texture(std::string_view key, std::span<const std::uint8_t> text,
-                              const formats::GrfArchive& archive);
+                              const std::shared_ptr<const formats::GrfArchive>& archive);
 
   // Interface textures into the cache; true when every name loaded.
   bool preload_textures(std::span<const std::string> names,
@@ -251,6 +255,9 @@ class Renderer final : public TexturePreloader {
   void record_main_pass(const gpu::CommandEncoder& encoder, gpu::View color, gpu::View depth,
                         const std::array<double, 4>& clear_color);
   void upload_fog();
+  // The colour-keyed letter sheet of `archive`, read and decoded on the
+  // first call for that archive; null when it has none that decodes.
+  const RgbaImage* letter_sheet(const std::shared_ptr<const formats::GrfArchive>& archive);
   // The light record, with the ambient raised while lightmaps are off.
   void upload_light() const;
 
@@ -290,6 +297,17 @@ class Renderer final : public TexturePreloader {
   std::map<std::uint32_t, Gr2ModelDraw> skinned_instances_;
   std::map<std::string, std::shared_ptr<Gr2ModelAsset>> skinned_assets_;
   std::vector<std::string> effect_texture_names_;
+  // The ground texts' letter sheet and the archive it was read from: the
+  // picture, or none when that archive has no sheet that decodes (kept too,
+  // so that a thousand texts read a missing sheet once). Another archive
+  // reads its own in its place.
+  struct LetterSheet {
+    std::weak_ptr<const formats::GrfArchive> archive;
+    std::optional<RgbaImage> picture;
+  };
+  std::optional<LetterSheet> letter_sheet_;
+  // The letter sheets that failed, each warned of once a run.
+  common::ReportedOnce<std::string> failed_sheets_;
 
   Camera camera_;
   std::array<double, 4> clear_color_{0.392, 0.584, 0.929, 1.0};
