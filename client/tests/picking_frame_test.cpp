@@ -71,6 +71,19 @@ struct FrameWorld : ClickWorld {
     press(PointerButton::Right);
     return app->world.windows.context_menu.position;
   }
+  // A monster on (5, 5), the mercenary out and a bolt aimed, from the skill
+  // list or from an item.
+  void arrange_alt_order_during_aim(AimSource source) {
+    add_unit(kMonster, EntityType::Monster, kMonsterClass, 5, 5);
+    state().companions.mercenary = game::companion::MercenaryState::new_(700);
+    learn(models::enums::SkillEnum::MgColdbolt, models::enums::SkillTargetType::Target, 9);
+    aim(models::enums::SkillEnum::MgColdbolt, 0);
+    state().actions.targeting_source = source;
+  }
+  [[nodiscard]] Bytes coldbolt_on_monster() const {
+    return network::sender::build_use_skill_packet(models::enums::SkillEnum::MgColdbolt, 3,
+                                                   kMonster, version());
+  }
   EventLoop loop;
   // How many of the requests sent since the last call are `bytes`.
   std::size_t sent_count(const Bytes& bytes) {
@@ -190,6 +203,32 @@ TEST(PickingFrame, ClicksTakeTheirTargetFromTheFramesHover) {
        },
        [](FrameWorld& w) { w.press(PointerButton::Left); },
        [](FrameWorld& w) { EXPECT_EQ(w.app->hover.companion_targets.mercenary_attack, kMonster); }},
+      {"the mercenary's target, by Alt and the left button, with a hotkey skill aimed: the "
+       "skill stays aimed and is not cast",
+       kMonster,
+       [](FrameWorld& w) {
+         w.arrange_alt_order_during_aim(AimSource::Player);
+         w.hold_alt();
+       },
+       [](FrameWorld& w) { w.press(PointerButton::Left); },
+       [](FrameWorld& w) {
+         EXPECT_EQ(w.app->hover.companion_targets.mercenary_attack, kMonster);
+         EXPECT_EQ(w.state().actions.targeting_mode, 0);
+         EXPECT_EQ(w.sent_count(w.coldbolt_on_monster()), 0U);
+       }},
+      {"Alt and the left button with a scroll's skill aimed: the skill is cast, the mercenary "
+       "is given nothing",
+       kMonster,
+       [](FrameWorld& w) {
+         w.arrange_alt_order_during_aim(AimSource::Item);
+         w.hold_alt();
+       },
+       [](FrameWorld& w) { w.press(PointerButton::Left); },
+       [](FrameWorld& w) {
+         EXPECT_FALSE(w.app->hover.companion_targets.mercenary_attack);
+         EXPECT_EQ(w.state().actions.targeting_mode, kNoSkill);
+         EXPECT_EQ(w.sent_count(w.coldbolt_on_monster()), 1U);
+       }},
       {"the homunculus's target, by Alt and the right button", kMonster,
        [](FrameWorld& w) {
          w.add_unit(kMonster, EntityType::Monster, kMonsterClass, 5, 5);

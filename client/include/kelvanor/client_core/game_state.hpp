@@ -263,8 +263,8 @@ inline constexpr std::uint16_t kNoSkill = 65535;
 
 // What set a skill's aim going: the player (the skill tree, a hotkey) or an
 // item that casts a skill (a scroll), whose use is spent already. A right
-// press, which starts a camera drag, ends the player's aim and keeps an
-// item's.
+// press on the world, which starts a camera drag, ends the player's aim and
+// keeps an item's.
 enum class AimSource : std::uint8_t { Player, Item };
 
 // What the player's clicks and keys have set in motion.
@@ -321,6 +321,12 @@ struct PlayerActions {
   std::uint8_t pending_companion_skill_aim = 0;
   // The unit a weapon repair was last used on.
   std::optional<std::uint32_t> repair_target;
+
+  // A skill an item casts is being aimed: its target selection outlasts a
+  // right press and holds back the mercenary's Alt order.
+  [[nodiscard]] bool item_aim_pending() const {
+    return targeting_mode != kNoSkill && targeting_source == AimSource::Item;
+  }
 };
 
 struct Prefs {
