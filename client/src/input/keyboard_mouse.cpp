@@ -152,6 +152,10 @@ void App::handle_mouse_button(ui_core::event::PointerButton button, bool pressed
     return;
   }
   if (game.game_state.session.screen != screen::kInGame) return;
+  if (button != PointerButton::Left && button != PointerButton::Right) return;
+  // The unit a press acts on is the one where it lands, however far the
+  // pointer went since the last frame hovered.
+  if (pressed) hover_at_press();
   auto& actions = game.game_state.actions;
   const auto& record = hover.record;
   const auto unit_under_cursor =
@@ -176,7 +180,6 @@ void App::handle_mouse_button(ui_core::event::PointerButton button, bool pressed
     input.hold_click_timer_s = input::kHoldClickRepeatSeconds;
     return;
   }
-  if (button != PointerButton::Right) return;
 
   if (pressed) {
     input.right_held = true;
