@@ -15,6 +15,7 @@
 #include <kelvanor/client/config/window_state.hpp>
 #include <kelvanor/client_core/events/effect_keys.hpp>
 #include <kelvanor/client_core/events/server_clock.hpp>
+#include <kelvanor/client_core/test_seams.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/formats/act.hpp>
@@ -490,9 +491,6 @@ struct ServerWait {
 namespace events::waits {
 struct LinkAccess;
 }  // namespace events::waits
-namespace testing {
-struct WaitsSeam;
-}  // namespace testing
 
 // Everything the client awaits, and which connection may answer it. A
 // record is written only with the send of its request (`events::waits`);
@@ -521,7 +519,9 @@ class ServerWaits {
   // (`events::waits`); tests set up what a client awaits through their own
   // seam.
   friend struct events::waits::LinkAccess;
+#ifdef KELVANOR_TEST_SEAMS
   friend struct testing::WaitsSeam;
+#endif
 
   // Oldest first: at most one of the way into and out of the game, and
   // the in-game requests beside it.
