@@ -10,15 +10,24 @@ it alone makes the key a send takes (`SendKey`, whose friends are the waits'
 a friend and cannot be copied, moved or cast from bytes, and the waits' own
 header (events/waits_link.hpp, which holds `LinkAccess`) does not compile in
 any translation unit but the waits' two sources, however it is included.
-What the compiler cannot see is a friend class defined again in another
-file, which compiles, so this check reads the sources:
+What the two sources share is a member of `LinkAccess` or a copy of their
+own (internal linkage), so no function of theirs can be declared again
+elsewhere without naming it. The seams are
+classes only in the tests' builds (KELVANOR_TEST_SEAMS); elsewhere their
+names are no classes (client_core/test_seams.hpp), and a definition of
+either does not compile. What the compiler cannot see is a friend class
+defined again in another file, which compiles, so this check reads the
+sources:
 
 - `SendDoor` is named only in events/waits.cpp, and `LinkAccess` only there,
   in the waits' header and in connection_switch.cpp; elsewhere each only in
   the friend lines (and forward declarations) of the headers that befriend
   them; the waits' header is included only by the waits' sources;
 - the two test seams are defined only in their test headers, and named
-  outside the tests only in those friend lines.
+  outside the tests only in those friend lines and in the header that
+  declares them (forward, or as the names of no class);
+- the tests' build macro (KELVANOR_TEST_SEAMS) is defined only in a test's
+  file: elsewhere it would make the seams' names classes again.
 
 It reads a file as the compiler's first steps do, so that no spelling hides
 a name from it: lines joined where a backslash ends them, then comments and
@@ -70,6 +79,11 @@ SEAM_HEADERS = {
     "ChannelSeam": "client/tests/support/channel_seam.hpp",
     "WaitsSeam": "client/tests/support/awaited.hpp",
 }
+# Where the seams are declared: forward in the tests' builds, else as the
+# names of no class.
+SEAM_DECLARATIONS = "client/include/kelvanor/client_core/test_seams.hpp"
+# What makes a build a test's, in which the seams exist.
+TEST_BUILD_MACRO = "KELVANOR_TEST_SEAMS"
 # The names only the waits use, and the files where each is used freely.
 WAITS_NAMES = {
     "SendDoor": {"client/src/events/waits.cpp"},
@@ -104,6 +118,9 @@ NAMES = re.compile(r"\b(%s)\b" % "|".join(tuple(WAITS_NAMES) + tuple(SEAM_HEADER
 CLASS_KEY_BEFORE = re.compile(r"(?:\bfriend\s+)?\b(?:struct|class)\s+(?:::\s*)?(?:\w+\s*::\s*)*$")
 # After a name: the end of a declaration, or a definition's body or bases.
 DECLARATION_END = re.compile(r"\s*;")
+# Before a name and after it: an alias declaration ("using a = ...").
+ALIAS_BEFORE = re.compile(r"\busing\s+$")
+ALIAS_AFTER = re.compile(r"\s*=")
 DEFINITION_START = re.compile(r"\s*(?:final\s*)?(?:\{|:(?!:))")
 LIBRARY_CALL = re.compile(r"^\s*kelvanor_add_library\s*\(", re.MULTILINE)
 
@@ -282,11 +299,28 @@ def name_faults(path, source, library_folders):
             faults.append((match.start(), "names %s, which only the waits use" % name))
             continue
         home = SEAM_HEADERS[name]
+        aliases = (ALIAS_BEFORE.search(code, max(0, match.start() - 20), match.start())
+                   and ALIAS_AFTER.match(code, match.end()))
         if defines:
             if path != home:
                 faults.append((match.start(), "defines %s outside %s" % (name, home)))
+        elif path == SEAM_DECLARATIONS and (declares or aliases):
+            continue
         elif not is_test(path, library_folders) and not (befriending and declares):
             faults.append((match.start(), "names the test seam %s outside the tests" % name))
+    return faults
+
+
+def macro_faults(path, source, library_folders):
+    """The faults of the file's definitions of the tests' build macro."""
+    if is_test(path, library_folders):
+        return []
+    faults = []
+    for position, name, rest, _ in source.directives():
+        macro = MACRO.match(rest)
+        if name == "define" and macro and macro.group(0) == TEST_BUILD_MACRO:
+            faults.append((position, "defines %s, which makes a test's build: the test seams "
+                           "would exist" % TEST_BUILD_MACRO))
     return faults
 
 
@@ -303,6 +337,7 @@ def faults_of(path, source, library_folders, tree_macros):
     faults = paste_faults(source)
     faults += include_faults(path, source, tree_macros)
     faults += name_faults(path, source, library_folders)
+    faults += macro_faults(path, source, library_folders)
     return sorted((source.line_of(position), what) for position, what in faults)
 
 

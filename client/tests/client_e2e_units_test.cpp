@@ -103,6 +103,20 @@ constexpr int kGroundY = 235;
 
 Rgba rgba(std::array<std::uint8_t, 3> c) { return {c[0], c[1], c[2], 255}; }
 
+// The channel bubble at the right end of the chat's input row, which opens
+// the channel menu above it, "Party" in the party's blue.
+constexpr int kBubbleX = 533;
+constexpr int kBubbleY = RunningClient::kHeight - 26 + 11;
+int party_ink(const Capture& capture) {
+  const PixelBox channel_menu{kBubbleX - 70, kBubbleY - 56, kBubbleX + 6, kBubbleY - 6};
+  return testing::pixels_where(
+      capture,
+      [](Rgba p) {
+        return test_support::colors_close(p, Rgba{44, 147, 219, 255}, 40);
+      },
+      channel_menu);
+}
+
 // Where a unit's look shows: the box of its colour's pixels.
 std::optional<PixelBox> look_of(const Capture& c, std::array<std::uint8_t, 3> colour) {
   return testing::box_of(c,
@@ -416,6 +430,27 @@ TEST_F(UnitsEndToEnd, AMonsterWalksIsNamedFoughtAimedAtAndGoes) {
         "the blow's number over the monster", 3000ms);
   }
   EXPECT_TRUE(number_seen) << "the blow's number never rose over the monster";
+
+  // From the chat's channel menu straight onto the monster, pressed before
+  // a frame has drawn the pointer there: the press attacks the monster it
+  // lands on, and closes the menu.
+  ASSERT_TRUE(testing::click_at(c, kBubbleX, kBubbleY));
+  ASSERT_TRUE(c.wait_for_screen([&](const Capture& capture) { return party_ink(capture) > 5; },
+                                "the chat's channel menu"));
+  ASSERT_TRUE(testing::pointer_seen(c, kBubbleX - 30, kBubbleY - 30));
+  const auto attacks_before_menu = zone().count("PacketCzRequestAct");
+  x.move_to(mx, my);
+  x.click();
+  ASSERT_TRUE(
+      zone().wait_for("PacketCzRequestAct", RunningClient::kDeadline, attacks_before_menu + 1))
+      << "the press from the menu onto the monster attacked nothing";
+  const auto from_menu =
+      packets::PacketCzRequestAct::from(zone().last("PacketCzRequestAct")->bytes, ver());
+  ASSERT_TRUE(from_menu);
+  EXPECT_EQ(from_menu->target_gid, kMonster);
+  EXPECT_EQ(zone().count("PacketCzRequestMove"), 0U);
+  ASSERT_TRUE(c.wait_for_screen([&](const Capture& capture) { return party_ink(capture) == 0; },
+                                "the channel menu closed by the attack"));
 
   // Clicked with Ctrl held, the monster is attacked on and on; with the
   // pointer back on the ground, the target cursor marks it.
@@ -893,19 +928,7 @@ TEST_F(UnitsEndToEnd, AClickOnTheGroundWalksAndClosesTheMenusOverTheWorld) {
       },
       "no recent names where they stood"));
 
-  // The channel bubble at the right end of the chat's input row opens the
-  // channel menu above it, "Party" in the party's blue; a walk closes it.
-  constexpr int kBubbleX = 533;
-  constexpr int kBubbleY = RunningClient::kHeight - 26 + 11;
-  const PixelBox channel_menu{kBubbleX - 70, kBubbleY - 56, kBubbleX + 6, kBubbleY - 6};
-  const auto party_ink = [&](const Capture& capture) {
-    return testing::pixels_where(
-        capture,
-        [](Rgba p) {
-          return test_support::colors_close(p, Rgba{44, 147, 219, 255}, 40);
-        },
-        channel_menu);
-  };
+  // The chat's channel menu: a walk closes it.
   ASSERT_EQ(party_ink(c.last), 0);
   ASSERT_TRUE(testing::click_at(c, kBubbleX, kBubbleY));
   ASSERT_TRUE(c.wait_for_screen([&](const Capture& capture) { return party_ink(capture) > 5; },

@@ -238,8 +238,9 @@ TEST(ItemSkillEvent, AGrantIsRecordedAndReplacedByALaterOne) {
 }
 
 // Cases: a skill aimed at a cell or a unit, by the player or by an item
-// that casts it; a right press (a camera drag's start) ends the player's
-// aim and keeps the item's, whose use is spent.
+// that casts it; a right press on the world (a camera drag's start) ends
+// the player's aim and keeps the item's, whose use is spent. A right press
+// on a window is the window's: every aim stays.
 TEST(ItemSkillEvent, ARightPressKeepsAnItemsAimAndEndsThePlayers) {
   struct Case {
     const char* what;
@@ -271,17 +272,24 @@ TEST(ItemSkillEvent, ARightPressKeepsAnItemsAimAndEndsThePlayers) {
        0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    SkillApp a;
-    c.start(a);
-    a.t.drain();
-    ASSERT_NE(a.actions().targeting_mode, kNoSkill);
-    a.state().actions.pending_companion_move = 0;
-    a.t.app->window_event(a.t.loop, window_event::Input{ui_core::event::MouseButton{
-                                        ui_core::event::PointerButton::Right, true}});
-    EXPECT_EQ(a.actions().targeting_mode, c.mode_after);
-    // The companion's aim ends whatever started the skill's.
-    EXPECT_EQ(a.actions().pending_companion_move, 2);
+    for (const bool on_window : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (on_window ? ", on a window" : ", on the world"));
+      SkillApp a;
+      c.start(a);
+      a.t.drain();
+      const auto aimed = a.actions().targeting_mode;
+      ASSERT_NE(aimed, kNoSkill);
+      a.state().actions.pending_companion_move = 0;
+      // A window the last frame drew, which the pointer moves onto.
+      a.t.app->input.interface_rects = {ui_core::Rect{100.0F, 100.0F, 200.0F, 150.0F}};
+      const double x = on_window ? 150.0 : 20.0;
+      a.t.app->window_event(a.t.loop, window_event::Input{ui_core::event::PointerMoved{x, 120.0}});
+      a.t.app->window_event(a.t.loop, window_event::Input{ui_core::event::MouseButton{
+                                          ui_core::event::PointerButton::Right, true}});
+      EXPECT_EQ(a.actions().targeting_mode, on_window ? aimed : c.mode_after);
+      // The companion's aim ends whatever started the skill's, on the world.
+      EXPECT_EQ(a.actions().pending_companion_move, on_window ? 0 : 2);
+    }
   }
 }
 

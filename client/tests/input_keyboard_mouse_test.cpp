@@ -19,6 +19,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -342,19 +343,35 @@ TEST(RightClicks, ModifiersChooseWhatTheDoubleClickResets) {
   }
 }
 
+// The homunculus stands under the pointer, as a frame drew it (the game
+// screen's windows leave the middle of a 640 × 480 window to the world).
 TEST(RightClicks, OnlyAStillClickOpensTheCompanionMenu) {
   for (const bool drag : {false, true}) {
     SCOPED_TRACE(drag ? "dragged" : "still");
-    ClickWorld world;
+    ClickWorld world(640, 480);
     Keyboard keyboard(world);
     world.state().companions.homunculus = game::companion::HomunculusState::new_(500);
-    world.app->hover.record.cursor_unit = 500;
-    keyboard.move_to(80, 60);
+    world.add_unit(500, game::EntityType::Homunculus, 6001, 5, 5);
+    EventLoop loop;
+    world.app->run_frame(loop);
+    const auto units = world.app->compute_render_list();
+    const auto homunculus = std::find_if(units.begin(), units.end(),
+                                         [](const RenderEntry& entry) { return entry.id == 500; });
+    ASSERT_NE(homunculus, units.end());
+    // Straight to the window's input: the pointer moves where the frame
+    // drew the homunculus.
+    const auto move_to = [&](double x, double y) {
+      world.app->window_event(loop, window_event::Input{ui_core::event::PointerMoved{x, y}});
+    };
+    const double x = (homunculus->x0 + homunculus->x1) / 2.0;
+    const double y = (homunculus->y0 + homunculus->y1) / 2.0;
+    move_to(x, y);
+    world.app->run_frame(loop);
     keyboard.button(SDL_BUTTON_RIGHT, true);
     if (drag) {
       // The first move while held only anchors the drag.
-      keyboard.move_to(81, 60);
-      keyboard.move_to(84, 60);
+      move_to(x + 1.0, y);
+      move_to(x + 4.0, y);
     }
     keyboard.button(SDL_BUTTON_RIGHT, false);
     const auto& menu = world.app->world.windows.context_menu;

@@ -435,25 +435,25 @@ TEST(LeftClick, EveryClickWritesTheTraceLine) {
   };
   const Case cases[] = {
       {"the ground", [](ClickWorld&) {},
-       "handle_left_click: pending_companion=None hovered_entity=None"},
+       "handle_left_click: pending_companion=none hovered_entity=none"},
       {"the roulette spinning",
        [&](ClickWorld& w) {
          over_monster(w);
          w.app->open_capture_roulette(kMonster);
        },
-       "handle_left_click: pending_companion=None hovered_entity=Some(2000)"},
+       "handle_left_click: pending_companion=none hovered_entity=2000"},
       {"a capture target awaited",
        [&](ClickWorld& w) {
          over_monster(w);
          w.state().companions.capture_awaiting = true;
        },
-       "handle_left_click: pending_companion=None hovered_entity=Some(2000)"},
+       "handle_left_click: pending_companion=none hovered_entity=2000"},
       {"a marriage target awaited",
        [](ClickWorld& w) { w.state().actions.marriage_proposal_pending = true; },
-       "handle_left_click: pending_companion=None hovered_entity=None"},
+       "handle_left_click: pending_companion=none hovered_entity=none"},
       {"a patrol for the mercenary",
        [](ClickWorld& w) { w.state().actions.pending_companion_move = 1; },
-       "handle_left_click: pending_companion=Some(patrol by the mercenary) hovered_entity=None"},
+       "handle_left_click: pending_companion=patrol by the mercenary hovered_entity=none"},
       {"a homunculus skill aimed at a cell",
        [&](ClickWorld& w) {
          over_monster(w);
@@ -462,8 +462,8 @@ TEST(LeftClick, EveryClickWritesTheTraceLine) {
          actions.pending_companion_skill_level = 3;
          actions.pending_companion_skill_aim = 1;
        },
-       "handle_left_click: pending_companion=Some(skill 8013 level 3 by the homunculus on a cell) "
-       "hovered_entity=Some(2000)"},
+       "handle_left_click: pending_companion=skill 8013 level 3 by the homunculus on a cell "
+       "hovered_entity=2000"},
   };
   struct TraceInput {
     TraceInput() {

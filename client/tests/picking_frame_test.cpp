@@ -49,12 +49,19 @@ struct FrameWorld : ClickWorld {
   // list; false when the unit has no entry.
   bool point_at_unit(std::uint32_t id) {
     frame();  // the camera settles where the frame puts it
+    const auto entry = drawn(id);
+    if (!entry) return false;
+    input(
+        ui_core::event::PointerMoved{(entry->x0 + entry->x1) / 2.0, (entry->y0 + entry->y1) / 2.0});
+    return true;
+  }
+  // The unit's entry in the render list, as the last frame left the camera.
+  std::optional<RenderEntry> drawn(std::uint32_t id) const {
     const auto units = app->compute_render_list();
     const auto it = std::find_if(units.begin(), units.end(),
                                  [&](const RenderEntry& entry) { return entry.id == id; });
-    if (it == units.end()) return false;
-    input(ui_core::event::PointerMoved{(it->x0 + it->x1) / 2.0, (it->y0 + it->y1) / 2.0});
-    return true;
+    if (it == units.end()) return std::nullopt;
+    return *it;
   }
   void press(PointerButton button) {
     input(ui_core::event::MouseButton{button, true});
@@ -70,6 +77,19 @@ struct FrameWorld : ClickWorld {
     frame();
     press(PointerButton::Right);
     return app->world.windows.context_menu.position;
+  }
+  // A monster on (5, 5), the mercenary out and a bolt aimed, from the skill
+  // list or from an item.
+  void arrange_alt_order_during_aim(AimSource source) {
+    add_unit(kMonster, EntityType::Monster, kMonsterClass, 5, 5);
+    state().companions.mercenary = game::companion::MercenaryState::new_(700);
+    learn(models::enums::SkillEnum::MgColdbolt, models::enums::SkillTargetType::Target, 9);
+    aim(models::enums::SkillEnum::MgColdbolt, 0);
+    state().actions.targeting_source = source;
+  }
+  [[nodiscard]] Bytes coldbolt_on_monster() const {
+    return network::sender::build_use_skill_packet(models::enums::SkillEnum::MgColdbolt, 3,
+                                                   kMonster, version());
   }
   EventLoop loop;
   // How many of the requests sent since the last call are `bytes`.
@@ -190,6 +210,32 @@ TEST(PickingFrame, ClicksTakeTheirTargetFromTheFramesHover) {
        },
        [](FrameWorld& w) { w.press(PointerButton::Left); },
        [](FrameWorld& w) { EXPECT_EQ(w.app->hover.companion_targets.mercenary_attack, kMonster); }},
+      {"the mercenary's target, by Alt and the left button, with a hotkey skill aimed: the "
+       "skill stays aimed and is not cast",
+       kMonster,
+       [](FrameWorld& w) {
+         w.arrange_alt_order_during_aim(AimSource::Player);
+         w.hold_alt();
+       },
+       [](FrameWorld& w) { w.press(PointerButton::Left); },
+       [](FrameWorld& w) {
+         EXPECT_EQ(w.app->hover.companion_targets.mercenary_attack, kMonster);
+         EXPECT_EQ(w.state().actions.targeting_mode, 0);
+         EXPECT_EQ(w.sent_count(w.coldbolt_on_monster()), 0U);
+       }},
+      {"Alt and the left button with a scroll's skill aimed: the skill is cast, the mercenary "
+       "is given nothing",
+       kMonster,
+       [](FrameWorld& w) {
+         w.arrange_alt_order_during_aim(AimSource::Item);
+         w.hold_alt();
+       },
+       [](FrameWorld& w) { w.press(PointerButton::Left); },
+       [](FrameWorld& w) {
+         EXPECT_FALSE(w.app->hover.companion_targets.mercenary_attack);
+         EXPECT_EQ(w.state().actions.targeting_mode, kNoSkill);
+         EXPECT_EQ(w.sent_count(w.coldbolt_on_monster()), 1U);
+       }},
       {"the homunculus's target, by Alt and the right button", kMonster,
        [](FrameWorld& w) {
          w.add_unit(kMonster, EntityType::Monster, kMonsterClass, 5, 5);
@@ -239,10 +285,11 @@ void click_ui(FrameWorld& w, ui_core::Vec2 at) {
 }
 
 // Cases: a pop-up (another player's menu, the chat's recent names, its
-// channel menu) and a press on free ground, made after a frame has seen
-// the pointer leave the pop-up or before one has; the press closes the
-// pop-up and walks to the cell pressed.
-TEST(PickingFrame, APressOnTheGroundThatClosesAPopupWalks) {
+// channel menu) and a press on free ground or on a monster standing there,
+// made after a frame has seen the pointer leave the pop-up or before one
+// has; the press closes the pop-up and walks to the cell pressed, or
+// attacks the monster: it acts on what lies where it lands.
+TEST(PickingFrame, APressThatClosesAPopupWalksOrAttacksWhereItLands) {
   struct Case {
     const char* name;
     OpenPopup (*open)(FrameWorld&);
@@ -285,29 +332,43 @@ TEST(PickingFrame, APressOnTheGroundThatClosesAPopupWalks) {
        }},
   };
   for (const auto& c : cases) {
-    for (const bool frame_between : {true, false}) {
-      SCOPED_TRACE(std::string(c.name) +
-                   (frame_between ? ", a frame between" : ", pressed as the pointer leaves"));
-      FrameWorld w;
-      w.frame();
-      const auto popup = c.open(w);
-      w.frame();
-      ASSERT_TRUE(c.shown(w));
-      w.input(ui_core::event::PointerMoved{popup.inside.x, popup.inside.y});
-      w.frame();
-      ASSERT_TRUE(w.app->input.pointer_over_ui);
-      w.input(ui_core::event::PointerMoved{popup.ground.x, popup.ground.y});
-      if (frame_between) w.frame();
-      const auto cell = w.app->hovered_cell();
-      ASSERT_TRUE(cell);
-      (void)w.sent();
-      w.press(PointerButton::Left);
-      w.frame();
-      EXPECT_FALSE(c.shown(w));
-      EXPECT_EQ(w.sent_count(network::sender::build_request_move_packet(
-                    static_cast<std::uint16_t>((*cell)[0]), static_cast<std::uint16_t>((*cell)[1]),
-                    w.version())),
-                1U);
+    for (const bool monster : {false, true}) {
+      for (const bool frame_between : {true, false}) {
+        SCOPED_TRACE(std::string(c.name) + (monster ? ", a monster there" : ", free ground") +
+                     (frame_between ? ", a frame between" : ", pressed as the pointer leaves"));
+        FrameWorld w;
+        w.frame();
+        const auto popup = c.open(w);
+        // Where the pointer goes when it leaves the pop-up.
+        if (monster) w.add_unit(kMonster, EntityType::Monster, kMonsterClass, 5, 5);
+        w.frame();
+        ASSERT_TRUE(c.shown(w));
+        w.input(ui_core::event::PointerMoved{popup.inside.x, popup.inside.y});
+        w.frame();
+        ASSERT_TRUE(w.app->input.pointer_over_ui);
+        // The monster's box, where it is clear of the pop-up.
+        auto to = popup.ground;
+        if (monster) {
+          const auto box = w.drawn(kMonster);
+          ASSERT_TRUE(box);
+          to = {box->x0 + 15.0F, box->y1 - 15.0F};
+        }
+        w.input(ui_core::event::PointerMoved{to.x, to.y});
+        if (frame_between) w.frame();
+        const auto cell = w.app->hovered_cell();
+        ASSERT_TRUE(cell);
+        (void)w.sent();
+        w.press(PointerButton::Left);
+        EXPECT_EQ(w.state().actions.attack_target,
+                  monster ? std::optional<std::uint32_t>{kMonster} : std::nullopt);
+        w.frame();
+        EXPECT_FALSE(c.shown(w));
+        if (monster) continue;
+        EXPECT_EQ(w.sent_count(network::sender::build_request_move_packet(
+                      static_cast<std::uint16_t>((*cell)[0]),
+                      static_cast<std::uint16_t>((*cell)[1]), w.version())),
+                  1U);
+      }
     }
   }
 }

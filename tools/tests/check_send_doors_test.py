@@ -80,6 +80,28 @@ class CheckSendDoorsTest(unittest.TestCase):
              "names the test seam WaitsSeam outside the tests"),
             ("client/include/kelvanor/client_core/app.hpp", "friend struct testing::WaitsSeam;\n",
              "names the test seam WaitsSeam outside the tests"),
+            # What the waits' two sources share is declared again only by
+            # naming the class that holds it.
+            ("client/src/core/frame.cpp",
+             "namespace kelvanor::client_core::events::waits {\nstruct LinkAccess {\n"
+             "  static void switch_out(App& app, NetworkCommand command);\n};\n}\n"
+             "void go(App& a) { events::waits::LinkAccess::switch_out(a, {}); }\n",
+             "names LinkAccess"),
+            ("client/src/core/frame.cpp", "using L = events::waits::Link\\\nAccess;\n",
+             "names LinkAccess"),
+            # The seams' header declares them, and defines neither.
+            ("client/include/kelvanor/client_core/test_seams.hpp",
+             "namespace kelvanor::client_core::testing {\nstruct ChannelSeam {\n",
+             "defines ChannelSeam"),
+            ("client/include/kelvanor/client_core/test_seams.hpp",
+             "auto k = ChannelSeam::key();\n",
+             "names the test seam ChannelSeam outside the tests"),
+            # Outside the tests the build is no test's, however it is spelt.
+            ("client/src/core/frame.cpp",
+             "#define KELVANOR_TEST_SEAMS\n#include <kelvanor/client_core/network_link.hpp>\n",
+             "defines KELVANOR_TEST_SEAMS"),
+            ("lib/network/src/link.cpp", "# /* on */ define KELVANOR_TEST\\\n_SEAMS 1\n",
+             "defines KELVANOR_TEST_SEAMS"),
         ]
         for path, text, what in cases:
             with self.subTest(path=path, text=text):
@@ -103,6 +125,13 @@ class CheckSendDoorsTest(unittest.TestCase):
              "  friend struct testing::ChannelSeam;\n"),
             ("client/include/kelvanor/client_core/game_state.hpp",
              "struct LinkAccess;\n  friend struct events::waits::LinkAccess;\n"),
+            ("client/include/kelvanor/client_core/network_link.hpp",
+             "#ifdef KELVANOR_TEST_SEAMS\n  friend struct testing::ChannelSeam;\n#endif\n"),
+            ("client/include/kelvanor/client_core/test_seams.hpp",
+             "#ifdef KELVANOR_TEST_SEAMS\nstruct ChannelSeam;\nstruct WaitsSeam;\n#else\n"
+             "using ChannelSeam = void;\nusing WaitsSeam = void;\n#endif\n"),
+            ("client/src/events/connection_switch.cpp", "LinkAccess::switch_out(app, {});\n"),
+            ("client/tests/support/seams.hpp", "#define KELVANOR_TEST_SEAMS\n"),
             ("client/tests/support/channel_seam.hpp", "struct ChannelSeam {\n"),
             ("client/tests/network_link_test.cpp", "testing::ChannelSeam::send_packet(c, {1});\n"),
             ("client/src/config/tests/config_test.cpp", "testing::WaitsSeam::records(w);\n"),
@@ -180,6 +209,36 @@ class WaitsHeaderTest(unittest.TestCase):
                          source], capture_output=True, text=True, check=False)
                     self.assertNotEqual(run.returncode, 0)
                     self.assertIn("only the waits", run.stderr)
+
+
+class TestSeamsTest(unittest.TestCase):
+    """Outside the tests' builds the seams' names are no classes: the
+    compiler refuses a program source that defines either, or declares it
+    a class (KELVANOR_CXX names the compiler; without it the case is
+    skipped)."""
+
+    def test_the_compiler_refuses_a_seam_outside_the_tests_builds(self):
+        compiler = os.environ.get("KELVANOR_CXX")
+        if not compiler:
+            self.skipTest("KELVANOR_CXX names no compiler")
+        headers = os.path.realpath(os.path.join(ROOT, "client/include"))
+        opening = ("#include <kelvanor/client_core/test_seams.hpp>\n"
+                   "namespace kelvanor::client_core::testing {\n")
+        cases = {
+            "channel.cpp": opening + "struct ChannelSeam {\n  static int key();\n};\n}\n",
+            "waits.cpp": opening + "struct WaitsSeam final {};\n}\n",
+            "declared.cpp": opening + "struct ChannelSeam;\n}\n",
+        }
+        with tempfile.TemporaryDirectory() as folder:
+            for name, text in cases.items():
+                source = write(folder, name, text)
+                for test_build in (False, True):
+                    with self.subTest(source=name, test_build=test_build):
+                        run = subprocess.run(
+                            [compiler, "-std=c++20", "-fsyntax-only", "-I", headers] +
+                            (["-DKELVANOR_TEST_SEAMS"] if test_build else []) + [source],
+                            capture_output=True, text=True, check=False)
+                        self.assertEqual(run.returncode == 0, test_build, run.stderr)
 
 
 if __name__ == "__main__":

@@ -17,8 +17,6 @@ namespace {
 
 namespace command = network::command;
 using Link = LinkAccess;
-using link::records_of;
-using link::waits_of;
 
 // A new connection number: what the one before it still sends acts no
 // more.
@@ -58,7 +56,7 @@ Switch switch_connection(App& app, Connection to, Named named) {
   }
   std::optional<Stage> awaited;
   if (!to.opening.empty()) {
-    awaited = link::opening_stage(app, to.opening);
+    awaited = Link::opening_stage(app, to.opening);
     if (!awaited) return Switch::kRefused;
   }
   const auto lapsed = whispers_in_flight(app);
@@ -69,7 +67,7 @@ Switch switch_connection(App& app, Connection to, Named named) {
   // replaced stays the one whose moves still count.
   if (Link::heard(waits)) Link::replaced(waits) = Link::connection(waits);
   next_connection(waits);
-  link::tell_lapsed_whispers(app, lapsed);
+  Link::tell_lapsed_whispers(app, lapsed);
   // An earlier switch not yet sent is replaced whole.
   auto& commands = Link::unsent_switch(waits);
   commands.clear();
@@ -79,7 +77,7 @@ Switch switch_connection(App& app, Connection to, Named named) {
   if (awaited) commands.emplace_back(command::Send{std::move(to.opening)});
   if (to.keepalive) commands.emplace_back(*to.keepalive);
   if (awaited) {
-    link::write(app, *awaited, std::move(named), {});
+    Link::write(app, *awaited, std::move(named), {});
     // A move while the entry is awaited keeps the first move's deadline:
     // a zone that keeps moving the player never holds the player longer.
     if (*awaited == Stage::ZoneEntry && entry_since_ms) {
@@ -92,8 +90,8 @@ Switch switch_connection(App& app, Connection to, Named named) {
 bool ask_on_new_connection(App& app, Connection to, Named named) {
   // A builder that refused its request has said why.
   if (to.opening.empty()) return false;
-  const auto stage = link::opening_stage(app, to.opening);
-  if (!stage || !link::may_ask(app, *stage)) return false;
+  const auto stage = Link::opening_stage(app, to.opening);
+  if (!stage || !Link::may_ask(app, *stage)) return false;
   return switch_connection(app, std::move(to), std::move(named)) != Switch::kRefused;
 }
 
@@ -101,7 +99,7 @@ void send_switch(App& app) {
   auto& commands = Link::unsent_switch(waits_of(app));
   if (commands.empty()) return;
   auto sent = std::exchange(commands, {});
-  for (auto& command : sent) link::switch_out(app, std::move(command));
+  for (auto& command : sent) Link::switch_out(app, std::move(command));
 }
 
 void end_connection(App& app) {
@@ -109,7 +107,7 @@ void end_connection(App& app) {
   // A switch not yet sent is not made; the network drops every connect
   // queued before this.
   Link::unsent_switch(waits).clear();
-  link::switch_out(app, command::Disconnect{});
+  Link::switch_out(app, command::Disconnect{});
   next_connection(waits);
   Link::replaced(waits).reset();
   Link::address(waits).clear();
@@ -126,7 +124,7 @@ bool from_asked_connection(App& app, const GameEvent& event) {
   if (event.kind() == AnswerKind::ZoneServerChanged && Link::replaced(waits) == from) return true;
   auto& reported = Link::stale_reported(waits);
   if (std::exchange(reported, from) != std::optional(from)) {
-    link::log().warn(
+    Link::log().warn(
         "Ignoring {} and what else connection {} still sends: the client has switched to "
         "connection {}",
         event.kind(), from, Link::connection(waits));
@@ -135,13 +133,13 @@ bool from_asked_connection(App& app, const GameEvent& event) {
 }
 
 void leave_connection(App& app, Stage stage, std::string notice) {
-  link::close_connection(app, stage);
+  Link::close_connection(app, stage);
   show_connection_end(app, std::move(notice));
 }
 
 void lose_connection(App& app, std::string_view reason) {
   end_connection(app);
-  show_connection_end(app, link::lost_notice(app, reason));
+  show_connection_end(app, Link::lost_notice(app, reason));
 }
 
 void show_connection_end(App& app, std::string notice) {
@@ -159,12 +157,10 @@ void show_connection_end(App& app, std::string notice) {
   }
 }
 
-namespace link {
-
 // The login is tried again on its screen and in game the session ends;
 // from an account screen the character server is entered again from its
 // list.
-void close_connection(App& app, Stage stage) {
+void LinkAccess::close_connection(App& app, Stage stage) {
   if (stage == Stage::Login || app.game.game_state.session.screen == screen::kInGame) {
     end_connection(app);
   } else {
@@ -172,12 +168,10 @@ void close_connection(App& app, Stage stage) {
   }
 }
 
-std::string lost_notice(const App& app, std::string_view reason) {
+std::string LinkAccess::lost_notice(const App& app, std::string_view reason) {
   return app.game.game_state.session.screen == screen::kInGame
              ? fmt::format("Disconnected from server: {}", reason)
              : fmt::format("Disconnected: {}", reason);
 }
-
-}  // namespace link
 
 }  // namespace kelvanor::client_core::events::waits

@@ -48,10 +48,8 @@ namespace {
 
 namespace msg = packets;
 using Link = LinkAccess;
-using link::records_of;
-using link::waits_of;
 
-spdlog::logger* waits_log() { return &link::log(); }
+spdlog::logger* waits_log() { return &Link::log(); }
 
 static_assert(ServerWait::kAnswerDeadlineMs % 1000 == 0,
               "the deadline is told to the player in whole seconds");
@@ -297,10 +295,6 @@ const StageInfo* sending(std::string_view name, std::span<const std::uint8_t> by
     if (it->sent->asks == nullptr || it->sent->asks(bytes)) return it->row;
   }
   return nullptr;
-}
-
-const std::vector<ServerWait>& records_of(const App& app) {
-  return Link::records(app.game.game_state.session.waits);
 }
 
 template <class T>
@@ -710,22 +704,20 @@ void give_up_when_overdue(App& app) {
   if (way_in == records.end()) return;
   const auto stage = way_in->stage;
   // An answer that still comes finds nothing awaited.
-  link::close_connection(app, stage);
+  Link::close_connection(app, stage);
   waits_log()->warn("The {} did not answer within {} s: the connection is closed",
                     info(stage).server, kDeadlineSeconds);
   show_connection_end(
-      app, link::lost_notice(
+      app, Link::lost_notice(
                app, fmt::format("the server did not answer within {} seconds", kDeadlineSeconds)));
 }
 
-namespace link {
-
-spdlog::logger& log() {
+spdlog::logger& LinkAccess::log() {
   static const auto logger = common::logger("kelvanor_client_core::events::waits");
   return *logger;
 }
 
-std::optional<Stage> opening_stage(App& app, std::span<const std::uint8_t> bytes) {
+std::optional<Stage> LinkAccess::opening_stage(App& app, std::span<const std::uint8_t> bytes) {
   const auto name = name_of(app, bytes);
   const auto* row = sending(name, bytes);
   if (row != nullptr && row->kind == kWayIn) return row->stage;
@@ -734,21 +726,19 @@ std::optional<Stage> opening_stage(App& app, std::span<const std::uint8_t> bytes
   return std::nullopt;
 }
 
-bool may_ask(App& app, Stage stage) { return waits::may_ask(app, stage); }
+bool LinkAccess::may_ask(App& app, Stage stage) { return waits::may_ask(app, stage); }
 
-void write(App& app, Stage stage, Named named, Kept kept) {
+void LinkAccess::write(App& app, Stage stage, Named named, Kept kept) {
   waits::write(app, stage, std::move(named), std::move(kept));
 }
 
-void tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers) {
+void LinkAccess::tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers) {
   waits::tell_lapsed_whispers(app, receivers);
 }
 
-void switch_out(App& app, NetworkCommand command) {
+void LinkAccess::switch_out(App& app, NetworkCommand command) {
   (void)transmit(app, std::move(command),
                  {"the connection switch", Origin::kClient, {}, Refusal::kQuiet, true});
 }
-
-}  // namespace link
 
 }  // namespace kelvanor::client_core::events::waits

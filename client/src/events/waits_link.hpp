@@ -1,10 +1,11 @@
 // What the stage table (waits.cpp) and the connection switch
-// (connection_switch.cpp) share, and no one else includes: the records and
-// the connection's bookkeeping of `ServerWaits`, the table's checks a new
-// connection's opening goes through, and the way the switch's commands go
-// out (the key to the game channel stays in waits.cpp). Everything here is
-// the waits' own: a translation unit of any other file that reaches this
-// header, however it names or includes it, does not compile.
+// (connection_switch.cpp) share, and no one else includes, all of it held
+// by `LinkAccess`: the records and the connection's bookkeeping of
+// `ServerWaits`, the table's checks a new connection's opening goes
+// through, and the way the switch's commands go out (the key to the game
+// channel stays in waits.cpp). Everything here is the waits' own: a
+// translation unit of any other file that reaches this header, however it
+// names or includes it, does not compile.
 //
 // Threads: main thread. Failure: none.
 #pragma once
@@ -48,7 +49,11 @@ static_assert(compiled_for_the_waits(__BASE_FILE__, __FILE__),
 
 namespace kelvanor::client_core::events::waits {
 
-// The one holder of what only the waits may touch.
+// The one holder of what only the waits may touch. What the two sources
+// share is a member, so that a declaration of any of it elsewhere names
+// this class, which the build's send-door check refuses outside the waits:
+// no free function of theirs with external linkage is left for another
+// file to declare again and call.
 struct LinkAccess {
   static std::vector<ServerWait>& records(ServerWaits& w) { return w.records_; }
   static const std::vector<ServerWait>& records(const ServerWaits& w) { return w.records_; }
@@ -58,36 +63,42 @@ struct LinkAccess {
   static std::string& address(ServerWaits& w) { return w.address_; }
   static std::vector<NetworkCommand>& unsent_switch(ServerWaits& w) { return w.unsent_switch_; }
   static std::optional<std::uint32_t>& stale_reported(ServerWaits& w) { return w.stale_reported_; }
+
+  static spdlog::logger& log();
+
+  // The stage whose row sends `bytes` when it opens a connection: a
+  // request of the way into the game. None, logged, for any other request
+  // (it would go out on a connection nothing has opened yet, or without
+  // its wait).
+  static std::optional<Stage> opening_stage(App& app, std::span<const std::uint8_t> bytes);
+  // Whether a request of `stage` may go out now; the player is told when
+  // it may not.
+  static bool may_ask(App& app, Stage stage);
+  // Writes the record of a request of `stage` that went out.
+  static void write(App& app, Stage stage, Named named, Kept kept);
+  // The whispers whose answers are no longer awaited, told in the chat in
+  // one line.
+  static void tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers);
+  // Hands a command of a switch of connection, or of its end, to the
+  // network through the one function every send passes.
+  static void switch_out(App& app, NetworkCommand command);
+
+  // Closes the connection that was to answer `stage` (connection_switch.cpp).
+  static void close_connection(App& app, Stage stage);
+  // The notice of a connection lost for `reason`, as the screen shows it.
+  static std::string lost_notice(const App& app, std::string_view reason);
 };
 
-namespace link {
-
-spdlog::logger& log();
-
-inline ServerWaits& waits_of(App& app) { return app.game.game_state.session.waits; }
-inline std::vector<ServerWait>& records_of(App& app) { return LinkAccess::records(waits_of(app)); }
-
-// The stage whose row sends `bytes` when it opens a connection: a request
-// of the way into the game. None, logged, for any other request (it would
-// go out on a connection nothing has opened yet, or without its wait).
-std::optional<Stage> opening_stage(App& app, std::span<const std::uint8_t> bytes);
-// Whether a request of `stage` may go out now; the player is told when it
-// may not.
-bool may_ask(App& app, Stage stage);
-// Writes the record of a request of `stage` that went out.
-void write(App& app, Stage stage, Named named, Kept kept);
-// The whispers whose answers are no longer awaited, told in the chat in
-// one line.
-void tell_lapsed_whispers(App& app, const std::vector<std::string>& receivers);
-// Hands a command of a switch of connection, or of its end, to the network
-// through the one function every send passes.
-void switch_out(App& app, NetworkCommand command);
-
-// Closes the connection that was to answer `stage` (connection_switch.cpp).
-void close_connection(App& app, Stage stage);
-// The notice of a connection lost for `reason`, as the screen shows it.
-std::string lost_notice(const App& app, std::string_view reason);
-
-}  // namespace link
+// Shorthands of the two sources, each its own copy (internal linkage), so
+// that no other file can reach them.
+[[maybe_unused]] static ServerWaits& waits_of(App& app) {
+  return app.game.game_state.session.waits;
+}
+[[maybe_unused]] static std::vector<ServerWait>& records_of(App& app) {
+  return LinkAccess::records(waits_of(app));
+}
+[[maybe_unused]] static const std::vector<ServerWait>& records_of(const App& app) {
+  return LinkAccess::records(app.game.game_state.session.waits);
+}
 
 }  // namespace kelvanor::client_core::events::waits

@@ -124,20 +124,16 @@ void App::tidy_companion_targets() {
   tidy(mercenary_id, targets.mercenary_attack, targets.mercenary_move);
 }
 
-App::CursorQuads App::update_hover(const std::optional<std::array<std::int32_t, 2>>& hovered_cell,
-                                   const std::vector<RenderEntry>& units,
-                                   const std::vector<RenderEntry>& pickable,
-                                   const std::vector<RenderEntry>& floor_items, float dt) {
-  tidy_companion_targets();
-  auto& state = game.game_state;
+HoverRecord App::hover_at_cursor(const std::optional<std::array<std::int32_t, 2>>& hovered_cell,
+                                 std::span<const RenderEntry> pickable,
+                                 std::span<const RenderEntry> floor_items, bool press_taken) const {
+  const auto& state = game.game_state;
   const auto& entities = state.world.entities;
   const auto& actions = state.actions;
   const auto mx = static_cast<float>(input.cursor[0]);
   const auto my = static_cast<float>(input.cursor[1]);
   const bool over_ui = input.pointer_over_ui;
-  const bool press_taken = hover.press_taken;
   const bool right_held = input.right_held;
-  const bool dragging = ui_core::frame::drag_active(screens.ui_state);
   const game::targeting::MapProperty map{
       static_cast<std::uint32_t>(state.session.map_property_flags),
       state.session.map_property_type};
@@ -203,6 +199,40 @@ App::CursorQuads App::update_hover(const std::optional<std::array<std::int32_t, 
     }
   }
 
+  // The unit whose name plate the overlays bring forward.
+  record.focus_unit = record.cursor_unit             ? record.cursor_unit
+                      : record.hovered_vending_board ? record.hovered_vending_board
+                      : record.hovered_player        ? record.hovered_player
+                                                     : record.hovered_self;
+  return record;
+}
+
+void App::hover_at_press() {
+  const auto cell =
+      game.game_state.session.map_loaded ? hovered_cell() : std::optional<input::Cell>{};
+  // The press reached the world: no window took it.
+  hover.record = hover_at_cursor(cell, hover.pickable, hover.floor_items, false);
+}
+
+App::CursorQuads App::update_hover(const std::optional<std::array<std::int32_t, 2>>& hovered_cell,
+                                   const std::vector<RenderEntry>& units,
+                                   const std::vector<RenderEntry>& pickable,
+                                   const std::vector<RenderEntry>& floor_items, float dt) {
+  tidy_companion_targets();
+  auto& state = game.game_state;
+  const auto& entities = state.world.entities;
+  const auto& actions = state.actions;
+  const auto mx = static_cast<float>(input.cursor[0]);
+  const auto my = static_cast<float>(input.cursor[1]);
+  const bool over_ui = input.pointer_over_ui;
+  const bool press_taken = hover.press_taken;
+  const bool right_held = input.right_held;
+  const bool dragging = ui_core::frame::drag_active(screens.ui_state);
+  const auto record = hover_at_cursor(hovered_cell, pickable, floor_items, press_taken);
+  // What this frame shows is what a press before the next one picks from.
+  hover.pickable.assign(pickable.begin(), pickable.end());
+  hover.floor_items.assign(floor_items.begin(), floor_items.end());
+
   // 4. The cursor's shape.
   const auto& targets = hover.companion_targets;
   std::uint8_t shape = cursor_shape::kNormal;
@@ -229,10 +259,6 @@ App::CursorQuads App::update_hover(const std::optional<std::array<std::int32_t, 
   if (shape != hover.cursor.shape) hover.cursor = {shape, 0, 0.0F};
 
   // 5. The record, and the name of the unit it brings forward.
-  record.focus_unit = record.cursor_unit             ? record.cursor_unit
-                      : record.hovered_vending_board ? record.hovered_vending_board
-                      : record.hovered_player        ? record.hovered_player
-                                                     : record.hovered_self;
   if (record.focus_unit) {
     auto* unit = state.world.entities.get_mut(*record.focus_unit);
     if (unit != nullptr && !unit->name_requested) {

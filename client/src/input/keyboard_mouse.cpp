@@ -152,6 +152,10 @@ void App::handle_mouse_button(ui_core::event::PointerButton button, bool pressed
     return;
   }
   if (game.game_state.session.screen != screen::kInGame) return;
+  if (button != PointerButton::Left && button != PointerButton::Right) return;
+  // The unit a press acts on is the one where it lands, however far the
+  // pointer went since the last frame hovered.
+  if (pressed) hover_at_press();
   auto& actions = game.game_state.actions;
   const auto& record = hover.record;
   const auto unit_under_cursor =
@@ -164,8 +168,10 @@ void App::handle_mouse_button(ui_core::event::PointerButton button, bool pressed
       return;
     }
     if (screens.ui_context) screens.ui_context->give_press_to_world();
+    // A skill the player chose stays aimed under the order; only an item's
+    // target selection, whose item is spent, keeps the click for itself.
     if (input.alt_held && mercenary_usable() && actions.pending_companion_move == 2 &&
-        actions.targeting_mode == kNoSkill) {
+        !actions.item_aim_pending()) {
       issue_owner_command(1, unit_under_cursor);
       return;
     }
@@ -174,7 +180,6 @@ void App::handle_mouse_button(ui_core::event::PointerButton button, bool pressed
     input.hold_click_timer_s = input::kHoldClickRepeatSeconds;
     return;
   }
-  if (button != PointerButton::Right) return;
 
   if (pressed) {
     input.right_held = true;
@@ -203,10 +208,13 @@ void App::handle_mouse_button(ui_core::event::PointerButton button, bool pressed
     input.right_drag_moved = false;
     input.right_press_player = record.hovered_player;
     input.right_press_target = unit_under_cursor;
-    // An item's aim outlasts the press: the item that casts it is spent.
-    if (actions.targeting_source != AimSource::Item) actions.targeting_mode = kNoSkill;
-    actions.pending_companion_move = 2;
-    actions.pending_companion_skill.reset();
+    // A press on a window is the window's: every aim stays. On the world an
+    // item's aim outlasts the press, as the item that casts it is spent.
+    if (!input.pointer_over_ui) {
+      if (!actions.item_aim_pending()) actions.targeting_mode = kNoSkill;
+      actions.pending_companion_move = 2;
+      actions.pending_companion_skill.reset();
+    }
     return;
   }
 

@@ -95,23 +95,25 @@ std::uint8_t target_class(std::optional<std::uint8_t> kind) {
   }
 }
 
-std::string optional_text(const std::optional<std::uint32_t>& value) {
-  return value ? "Some(" + std::to_string(*value) + ")" : std::string("None");
+// A unit's id as the input trace writes it, "none" without one.
+std::string id_or_none(const std::optional<std::uint32_t>& id) {
+  return id ? std::to_string(*id) : std::string("none");
 }
 
 // The companion order the click would give, in the order the click takes
-// them (a patrol before a skill), as the input trace names it.
+// them (a patrol before a skill), as the input trace names it: "none"
+// without one.
 std::string pending_companion_text(const PlayerActions& actions) {
   const auto companion = [](bool mercenary) { return mercenary ? "mercenary" : "homunculus"; };
   if (actions.pending_companion_move != kNoCompanionMove) {
-    return fmt::format("Some(patrol by the {})", companion(actions.pending_companion_move == 1));
+    return fmt::format("patrol by the {}", companion(actions.pending_companion_move == 1));
   }
-  if (!actions.pending_companion_skill) return "None";
+  if (!actions.pending_companion_skill) return "none";
   const auto aim = actions.pending_companion_skill_aim;
   const char* target = aim == kCompanionAimUnit     ? "a unit"
                        : aim == kCompanionAimGround ? "a cell"
                                                     : "a ground unit";
-  return fmt::format("Some(skill {} level {} by the {} on {})", *actions.pending_companion_skill,
+  return fmt::format("skill {} level {} by the {} on {}", *actions.pending_companion_skill,
                      actions.pending_companion_skill_level,
                      companion(actions.pending_companion_skill_mercenary), target);
 }
@@ -318,7 +320,7 @@ void App::handle_left_click() {
   // Every click is traced, whatever it goes on to do.
   if (profiling::debug::trace_input()) {
     left_click_log()->info("handle_left_click: pending_companion={} hovered_entity={}",
-                           pending_companion_text(actions), optional_text(record.cursor_unit));
+                           pending_companion_text(actions), id_or_none(record.cursor_unit));
   }
   // The roulette spins: the first click stops it (the capture's intent
   // asks once, a click again while it is on its way says nothing); nothing

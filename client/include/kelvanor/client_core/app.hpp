@@ -625,6 +625,15 @@ struct App {
     std::vector<SpriteQuad> mouse;
     std::vector<SpriteQuad> target;
   };
+  // What lies under the cursor over the pickable and floor-item entries,
+  // the interface having taken a press (`press_taken`) or not.
+  [[nodiscard]] HoverRecord hover_at_cursor(
+      const std::optional<std::array<std::int32_t, 2>>& hovered_cell,
+      std::span<const RenderEntry> pickable, std::span<const RenderEntry> floor_items,
+      bool press_taken) const;
+  // A press into the world acts on what lies where it lands: the hover
+  // record again, over what the last frame drew.
+  void hover_at_press();
   // Hover tracking and the mouse and target cursors, over the frame's unit,
   // pickable and floor-item entries; `dt` advances the cursor animations.
   [[nodiscard]] CursorQuads update_hover(

@@ -15,6 +15,7 @@
 #include <kelvanor/client/config/window_state.hpp>
 #include <kelvanor/client_core/events/effect_keys.hpp>
 #include <kelvanor/client_core/events/server_clock.hpp>
+#include <kelvanor/client_core/test_seams.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/formats/act.hpp>
@@ -287,8 +288,8 @@ inline constexpr std::uint16_t kNoSkill = 65535;
 
 // What set a skill's aim going: the player (the skill tree, a hotkey) or an
 // item that casts a skill (a scroll), whose use is spent already. A right
-// press, which starts a camera drag, ends the player's aim and keeps an
-// item's.
+// press on the world, which starts a camera drag, ends the player's aim and
+// keeps an item's.
 enum class AimSource : std::uint8_t { Player, Item };
 
 // What the player's clicks and keys have set in motion.
@@ -345,6 +346,12 @@ struct PlayerActions {
   std::uint8_t pending_companion_skill_aim = 0;
   // The unit a weapon repair was last used on.
   std::optional<std::uint32_t> repair_target;
+
+  // A skill an item casts is being aimed: its target selection outlasts a
+  // right press and holds back the mercenary's Alt order.
+  [[nodiscard]] bool item_aim_pending() const {
+    return targeting_mode != kNoSkill && targeting_source == AimSource::Item;
+  }
 };
 
 struct Prefs {
@@ -508,9 +515,6 @@ struct ServerWait {
 namespace events::waits {
 struct LinkAccess;
 }  // namespace events::waits
-namespace testing {
-struct WaitsSeam;
-}  // namespace testing
 
 // Everything the client awaits, and which connection may answer it. A
 // record is written only with the send of its request (`events::waits`);
@@ -539,7 +543,9 @@ class ServerWaits {
   // (`events::waits`); tests set up what a client awaits through their own
   // seam.
   friend struct events::waits::LinkAccess;
+#ifdef KELVANOR_TEST_SEAMS
   friend struct testing::WaitsSeam;
+#endif
 
   // Oldest first: at most one of the way into and out of the game, and
   // the in-game requests beside it.

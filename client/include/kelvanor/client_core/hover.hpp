@@ -1,11 +1,14 @@
 // What lies under the mouse this frame and the mouse cursor's shape and
 // animation, plus the last mouse commands given to the companions: the
-// `App`'s hover state, rewritten by the frame's hover step.
+// `App`'s hover state, rewritten by the frame's hover step (the record also
+// by a mouse press, where it lands).
 //
 // Owns: `HoverRecord`, `CompanionTargets`, `CursorAnimation`, `AppHover`,
 // the cursor shape numbers.
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
+
+#include <kelvanor/game/cursor.hpp>
 
 #include <array>
 #include <cstdint>
@@ -83,6 +86,11 @@ struct AppHover {
   // The interface took a mouse press this frame; the frame sets it before
   // the hover step.
   bool press_taken = false;
+  // The units' pickable entries and the floor items' entries of the last
+  // frame, as drawn: a press before the next frame hovers again over them
+  // where it lands.
+  std::vector<game::cursor::RenderEntry> pickable;
+  std::vector<game::cursor::RenderEntry> floor_items;
 };
 
 }  // namespace kelvanor::client_core

@@ -9,6 +9,7 @@
 // silently. A thread that cannot be started is an error of `spawn`.
 #pragma once
 
+#include <kelvanor/client_core/test_seams.hpp>
 #include <kelvanor/common/channel.hpp>
 #include <kelvanor/game/event.hpp>
 #include <kelvanor/network/network_loop.hpp>
@@ -32,9 +33,6 @@ using GameEvent = game::event::GameEvent;
 namespace events::waits {
 struct SendDoor;
 }  // namespace events::waits
-namespace testing {
-struct ChannelSeam;
-}  // namespace testing
 
 // What a send to a server takes: only the waits make one, in the one
 // function every send passes (`events::waits::SendDoor`, defined in
@@ -48,7 +46,7 @@ struct ChannelSeam;
 // call: a key reached through a reference (a cast of other bytes, storage a
 // real key was copied into) would have to be copied to be passed, and does
 // not compile. Tests that drive a connection themselves make theirs through
-// `testing::ChannelSeam`, which only the tests define.
+// `testing::ChannelSeam`, which only the tests' builds have (test_seams.hpp).
 class SendKey final {
  public:
   SendKey(const SendKey&) = delete;
@@ -60,7 +58,9 @@ class SendKey final {
  private:
   SendKey() = default;
   friend struct events::waits::SendDoor;
+#ifdef KELVANOR_TEST_SEAMS
   friend struct testing::ChannelSeam;
+#endif
 };
 
 class GameChannel {
