@@ -293,5 +293,56 @@ TEST(ItemSkillEvent, ARightPressKeepsAnItemsAimAndEndsThePlayers) {
   }
 }
 
+// Cases: a skill out of range waits to be cast on a cell, a skill unit or
+// a unit while the player walks; a right press on the world gives it up
+// (and the unit it was cast on is walked to no more), one on a window
+// leaves it waiting.
+TEST(ItemSkillEvent, ARightPressOnTheWorldGivesUpASkillWaitingForRange) {
+  struct Case {
+    const char* what;
+    void (*wait)(PlayerActions&);
+    bool (*waiting)(const PlayerActions&);
+  };
+  const Case cases[] = {
+      {"on a cell",
+       [](PlayerActions& p) {
+         p.pending_ground_skill = static_cast<std::uint16_t>(SkillEnum(SkillEnum::WzMeteor).id());
+         p.pending_ground_skill_level = 3;
+         p.pending_ground_cell = {40, 40};
+       },
+       [](const PlayerActions& p) { return p.pending_ground_skill.has_value(); }},
+      {"on a skill unit",
+       [](PlayerActions& p) {
+         p.pending_trap_skill = static_cast<std::uint16_t>(SkillEnum(SkillEnum::WzMeteor).id());
+         p.pending_trap_skill_level = 3;
+         p.pending_trap_id = 900;
+       },
+       [](const PlayerActions& p) { return p.pending_trap_skill != kNoSkill; }},
+      {"on a unit",
+       [](PlayerActions& p) {
+         p.pending_unit_skill = static_cast<std::uint16_t>(SkillEnum(SkillEnum::MgFirebolt).id());
+         p.pending_unit_skill_level = 3;
+         p.pending_unit_skill_flag = 1;
+         p.attack_target = 900;
+       },
+       [](const PlayerActions& p) {
+         return p.pending_unit_skill != kNoSkill && p.attack_target.has_value();
+       }},
+  };
+  for (const auto& c : cases) {
+    for (const bool on_window : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (on_window ? ", on a window" : ", on the world"));
+      SkillApp a;
+      c.wait(a.state().actions);
+      a.t.app->input.interface_rects = {ui_core::Rect{100.0F, 100.0F, 200.0F, 150.0F}};
+      const double x = on_window ? 150.0 : 20.0;
+      a.t.app->window_event(a.t.loop, window_event::Input{ui_core::event::PointerMoved{x, 120.0}});
+      a.t.app->window_event(a.t.loop, window_event::Input{ui_core::event::MouseButton{
+                                          ui_core::event::PointerButton::Right, true}});
+      EXPECT_EQ(c.waiting(a.actions()), on_window);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvanor::client_core::events_skill_use_test

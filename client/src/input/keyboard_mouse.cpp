@@ -209,9 +209,18 @@ void App::handle_mouse_button(ui_core::event::PointerButton button, bool pressed
     input.right_press_player = record.hovered_player;
     input.right_press_target = unit_under_cursor;
     // A press on a window is the window's: every aim stays. On the world an
-    // item's aim outlasts the press, as the item that casts it is spent.
+    // item's aim outlasts the press, as the item that casts it is spent;
+    // a skill still walking into range is given up, and the unit it was
+    // cast on is no longer the one walked to.
     if (!input.pointer_over_ui) {
       if (!actions.item_aim_pending()) actions.targeting_mode = kNoSkill;
+      if (actions.pending_unit_skill != kNoSkill && actions.pending_unit_skill_flag != 0) {
+        actions.attack_target.reset();
+      }
+      actions.pending_unit_skill = kNoSkill;
+      actions.pending_unit_skill_flag = 0;
+      actions.pending_ground_skill.reset();
+      actions.pending_trap_skill = kNoSkill;
       actions.pending_companion_move = 2;
       actions.pending_companion_skill.reset();
     }
