@@ -1,6 +1,7 @@
 // What the game state knows of the skills the player may aim: their
 // targeting kind and range, and the ground units a click may attack.
 #include <kelvanor/client_core/game_state.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ bool GameState::casting_blocks_action() const {
 }
 
 std::optional<std::uint32_t> attackable_unit_at(
-    const std::unordered_map<std::uint32_t, TrapUnit>& units, std::int32_t x, std::int32_t y) {
+    const common::ServerKeyedMap<std::uint32_t, TrapUnit>& units, std::int32_t x, std::int32_t y) {
   std::optional<std::uint32_t> found;
   for (const auto& [id, unit] : units) {
     const bool attackable = unit.unit_type == 141 || unit.unit_type == 143 || unit.unit_type == 152;

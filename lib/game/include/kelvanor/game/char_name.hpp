@@ -7,6 +7,7 @@
 // not kept (one warning for the cache's lifetime).
 #pragma once
 
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/game/keyed_list.hpp>
 
 #include <cstddef>
@@ -14,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace kelvanor::game {
 
@@ -44,7 +44,7 @@ class CharNameCache {
 
  private:
   KeyedMap<CharNameTraits> names_;
-  std::unordered_map<std::uint32_t, std::uint64_t> requests_;
+  common::ServerKeyedMap<std::uint32_t, std::uint64_t> requests_;
   // While full, the earliest time a sweep of `requests_` can free room.
   std::uint64_t next_sweep_ms_ = 0;
 };

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -47,7 +48,7 @@ class FriendList {
  public:
   static constexpr std::size_t kMaxFriends = FriendRows::kBound;
 
-  [[nodiscard]] const std::vector<Friend>& friends() const { return friends_.rows(); }
+  [[nodiscard]] std::span<const Friend> friends() const { return friends_.rows(); }
 
   // Replaces the whole list (its first kMaxFriends).
   void set_all(std::vector<Friend> list) { friends_.assign(std::move(list)); }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,7 @@ class QuestLog {
  public:
   static constexpr std::size_t kMaxQuests = QuestRows::kBound;
 
-  [[nodiscard]] const std::vector<Quest>& quests() const { return quests_.rows(); }
+  [[nodiscard]] std::span<const Quest> quests() const { return quests_.rows(); }
 
   // Appends an active quest; a held id keeps the held quest.
   void add(const QuestMissionData& mission);

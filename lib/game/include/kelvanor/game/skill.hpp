@@ -8,6 +8,7 @@
 // list does not hold changes nothing.
 #pragma once
 
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/models/enums/skill.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 
@@ -16,7 +17,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kelvanor::game::event {
@@ -95,7 +95,7 @@ class ItemSkills {
   void clear() { grants_.clear(); }
 
  private:
-  std::unordered_map<std::uint32_t, std::uint64_t> grants_;
+  common::ServerKeyedMap<std::uint32_t, std::uint64_t> grants_;
 };
 
 // The destination to choose at once for a level-1 Teleport: the only name

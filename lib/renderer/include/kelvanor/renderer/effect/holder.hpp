@@ -13,6 +13,7 @@
 // origin or skip what needs them.
 #pragma once
 
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/effects/factory.hpp>
@@ -30,7 +31,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -395,8 +395,8 @@ class EffectHolder {
   // Recorded removals are carried out by the readers too, hence mutable
   // (main thread only, like everything here).
   mutable std::vector<HeldEffect> effects_;
-  mutable std::unordered_set<std::uint32_t> removed_units_;
-  mutable std::unordered_set<std::uint32_t> removed_keys_;
+  mutable common::ServerKeyedSet<std::uint32_t> removed_units_;
+  mutable common::ServerKeyedSet<std::uint32_t> removed_keys_;
   std::vector<AfterimageSnapshot> afterimages_;
   std::vector<effects::SfxEmission> pending_sounds_;
   std::uint64_t spawn_counter_ = 0;
