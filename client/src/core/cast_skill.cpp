@@ -4,13 +4,14 @@
 #include <kelvanor/common/seeded_hash.hpp>
 
 #include <algorithm>
+#include <span>
 
 namespace kelvanor::client_core {
 
 namespace {
 
 std::optional<std::pair<std::uint8_t, std::uint16_t>> find_skill(
-    const std::vector<game::skill::SkillData>& skills, models::enums::SkillEnum skill,
+    std::span<const game::skill::SkillData> skills, models::enums::SkillEnum skill,
     bool learned_only) {
   const auto it = std::find_if(skills.begin(), skills.end(), [&](const auto& entry) {
     return entry.skill == skill && (!learned_only || entry.level >= 1);
@@ -23,7 +24,9 @@ std::optional<std::pair<std::uint8_t, std::uint16_t>> find_skill(
 
 std::optional<std::pair<std::uint8_t, std::uint16_t>> GameState::resolve_cast_skill(
     models::enums::SkillEnum skill) const {
-  if (auto found = find_skill(skills.skills(), skill, true)) return found;
+  if (const auto* learned = skills.get_skill_mut(skill); learned && learned->level >= 1) {
+    return std::pair{static_cast<std::uint8_t>(learned->target_type.index()), learned->range};
+  }
   if (companions.mercenary) {
     if (auto found = find_skill(companions.mercenary->skills, skill, false)) return found;
   }
@@ -40,10 +43,8 @@ std::optional<std::pair<std::uint8_t, std::uint16_t>> GameState::resolve_cast_sk
 bool GameState::casting_blocks_action() const {
   const auto* player = world.entities.player();
   if (player == nullptr || player->state != game::EntityState::Casting) return false;
-  const auto& learned = skills.skills();
-  const bool free_cast = std::any_of(learned.begin(), learned.end(), [](const auto& entry) {
-    return entry.skill == models::enums::SkillEnum::SaFreecast && entry.level >= 1;
-  });
+  const auto* free_cast_skill = skills.get_skill_mut(models::enums::SkillEnum::SaFreecast);
+  const bool free_cast = free_cast_skill != nullptr && free_cast_skill->level >= 1;
   if (!free_cast) return true;
   constexpr std::uint32_t kFirstSpecialSkillId = 10000;
   return player->skill_in_use && player->skill_in_use->id() >= kFirstSpecialSkillId;

@@ -334,12 +334,12 @@ struct Step {
 
 // The aimed skill, when the character, a companion or an item grants it.
 bool skill_known(const GameState& state, models::enums::SkillEnum skill) {
-  const auto has = [skill](const std::vector<game::skill::SkillData>& list) {
+  const auto has = [skill](std::span<const game::skill::SkillData> list) {
     return std::any_of(list.begin(), list.end(),
                        [skill](const auto& data) { return data.skill == skill; });
   };
   const auto& companions = state.companions;
-  return has(state.skills.skills()) ||
+  return state.skills.get_skill_mut(skill) != nullptr ||
          (companions.mercenary && has(companions.mercenary->skills)) ||
          (companions.homunculus && has(companions.homunculus->skills)) ||
          state.character.item_skills.get(skill).has_value();
