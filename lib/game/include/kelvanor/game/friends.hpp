@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -48,7 +47,9 @@ class FriendList {
  public:
   static constexpr std::size_t kMaxFriends = FriendRows::kBound;
 
-  [[nodiscard]] std::span<const Friend> friends() const { return friends_.rows(); }
+  // The friends in order, read as the list they are (a reference stays
+  // true through later changes).
+  [[nodiscard]] const KeyedList<FriendRows>& friends() const { return friends_; }
 
   // Replaces the whole list (its first kMaxFriends).
   void set_all(std::vector<Friend> list) { friends_.assign(std::move(list)); }

@@ -28,7 +28,6 @@
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
-#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -52,7 +51,6 @@ class KeyedList {
   // The rows in order, up to the bound.
   KeyedList(std::initializer_list<Row> rows) { assign(std::vector<Row>(rows)); }
 
-  [[nodiscard]] std::span<const Row> rows() const { return {data(), size()}; }
   [[nodiscard]] const_iterator begin() const { return rows_.begin() + offset(head_); }
   [[nodiscard]] const_iterator end() const { return rows_.end(); }
   [[nodiscard]] const Row* data() const { return rows_.data() + head_; }

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -74,7 +73,8 @@ class QuestLog {
  public:
   static constexpr std::size_t kMaxQuests = QuestRows::kBound;
 
-  [[nodiscard]] std::span<const Quest> quests() const { return quests_.rows(); }
+  // The quests in order, read as the list they are.
+  [[nodiscard]] const KeyedList<QuestRows>& quests() const { return quests_; }
 
   // Appends an active quest; a held id keeps the held quest.
   void add(const QuestMissionData& mission);

@@ -80,8 +80,8 @@ class SkillList {
   [[nodiscard]] const SkillData* get_skill_mut(SkillEnum skill) const {
     return skills_.find(skill);
   }
-  // The entries in the server's order.
-  [[nodiscard]] std::span<const SkillData> skills() const { return skills_.rows(); }
+  // The entries in the server's order, read as the list they are.
+  [[nodiscard]] const KeyedList<SkillRows>& skills() const { return skills_; }
 
  private:
   KeyedList<SkillRows> skills_;
