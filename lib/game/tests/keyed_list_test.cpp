@@ -1,10 +1,21 @@
+#include <kelvanor/game/chat_room.hpp>
+#include <kelvanor/game/friends.hpp>
+#include <kelvanor/game/guild.hpp>
 #include <kelvanor/game/keyed_list.hpp>
+#include <kelvanor/game/party.hpp>
+#include <kelvanor/packets/lengths.hpp>
+#include <kelvanor/packets/messages/chat.hpp>
+#include <kelvanor/packets/messages/friend_family.hpp>
+#include <kelvanor/packets/messages/guild_info.hpp>
+#include <kelvanor/packets/messages/guild_membership.hpp>
+#include <kelvanor/packets/messages/party.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -171,6 +182,55 @@ TEST(KeyedList, AChangedKeyAmongSharedKeysFindsTheFirstRows) {
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0].text, "b");
   EXPECT_TRUE(list.empty());
+}
+
+// The length of a message of `Message` whose list `member` holds `count`
+// records, as the message writer writes it at `packetver`.
+template <class Message, class Record>
+std::size_t written_length(std::vector<Record> Message::*member, std::size_t count,
+                           kelvanor::packets::PacketVer packetver) {
+  Message message(packetver);
+  message.*member = std::vector<Record>(count);
+  message.fill_raw_with_packetver(packetver);
+  return message.raw().size();
+}
+
+// Each list a server's list message fills holds as many entries as the
+// longest such message carries: that many records fit in the largest
+// message the writer makes, one more does not.
+TEST(KeyedList, EachServerListHoldsOneFullMessage) {
+  namespace pk = kelvanor::packets;
+  using LengthOf = std::function<std::size_t(std::size_t count)>;
+  struct Case {
+    const char* name;
+    std::size_t bound;
+    LengthOf length_of;
+  };
+  const Case cases[] = {
+      {"friends", kelvanor::game::friends::FriendRows::kBound,
+       [](std::size_t n) { return written_length(&pk::PacketZcFriendsList::friend_list, n, 0); }},
+      {"party members", kelvanor::game::party::PartyRows::kBound,
+       [](std::size_t n) { return written_length(&pk::PacketZcGroupList::group_info, n, 0); }},
+      {"chat room members", kelvanor::game::ChatRoomMemberRows::kBound,
+       [](std::size_t n) { return written_length(&pk::PacketZcEnterRoom::member_list, n, 0); }},
+      {"guild positions", kelvanor::game::guild::PositionRows::kBound,
+       [](std::size_t n) { return written_length(&pk::PacketZcPositionInfo::member_info, n, 0); }},
+      {"related guilds", kelvanor::game::guild::RelationRows::kBound,
+       [](std::size_t n) {
+         return written_length(&pk::PacketZcMyguildBasicInfo::related_guild_list, n, 0);
+       }},
+      // The shorter records of the later layout.
+      {"expelled members", kelvanor::game::guild::BanRows::kBound,
+       [](std::size_t n) { return written_length(&pk::PacketZcBanList::ban_list, n, 20100803); }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_LE(c.length_of(c.bound), pk::kLargestMessageBytes) << c.name;
+    EXPECT_GT(c.length_of(c.bound + 1), pk::kLargestMessageBytes) << c.name;
+  }
+  // The expelled members' longer layout carries fewer.
+  EXPECT_GT(written_length(&pk::PacketZcBanList::ban_list, kelvanor::game::guild::BanRows::kBound,
+                           20100802),
+            pk::kLargestMessageBytes);
 }
 
 // A held key is replaced past the bound; a new one is refused, by either
