@@ -76,9 +76,7 @@ bool is_companion(const GameState& state, std::uint32_t id) {
 // where the two differ.
 bool is_party_member(const GameState& state, std::uint32_t id) {
   if (!state.party) return false;
-  const auto account = state.world.entities.account_id_of(id);
-  return std::any_of(state.party->members.begin(), state.party->members.end(),
-                     [account](const auto& member) { return member.account_id == account; });
+  return state.party->member(state.world.entities.account_id_of(id)) != nullptr;
 }
 
 Color name_color(const game::Entity& unit) {
