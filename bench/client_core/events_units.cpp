@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -24,16 +23,24 @@ using kelvanor::client_core::GameEvent;
 using kelvanor::client_core::NetworkCommand;
 namespace ev = kelvanor::game::event;
 
-constexpr std::uint32_t kUnits = 200;
+struct Cell {
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+};
 
-void BM_AppearAndWalkTwoHundredUnits(benchmark::State& bench) {
+// Each drain: `units` units appear, unit i with id 100000 + i * `stride` on
+// `cell_of(i)`, then each walks 10 cells down a walkable map of the given
+// size.
+template <class CellOf>
+void appear_and_walk(benchmark::State& bench, std::uint32_t units, std::uint16_t width,
+                     std::uint16_t height, std::uint32_t stride, CellOf cell_of) {
   auto config = kelvanor::client::config::Config::default_();
   config.grf_paths.clear();
   auto app = App::create(config, kelvanor::audio::SoundManager::disabled());
   kelvanor::formats::gat::GatFile grid;
-  grid.width = 100;
-  grid.height = 100;
-  grid.cells.resize(100 * 100);
+  grid.width = width;
+  grid.height = height;
+  grid.cells.resize(static_cast<std::size_t>(width) * height);
   for (auto& cell : grid.cells) cell.flags = kelvanor::formats::gat::GatCell::kWalkable;
   app->game.game_state.session.walk_grid = grid;
   // The units' messages act in game, and come as the network hands them on.
@@ -45,75 +52,45 @@ void BM_AppearAndWalkTwoHundredUnits(benchmark::State& bench) {
   for (auto _ : bench) {
     bench.PauseTiming();
     app->game.game_state.world.entities.clear();
-    for (std::uint32_t i = 0; i < kUnits; ++i) {
-      ev::EntityAppearance a;
-      a.gid = 100000 + i;
-      a.aid = a.gid;
-      a.job = 1002;
-      a.speed = 150;
-      a.x = static_cast<std::uint16_t>(5 + i % 80);
-      a.y = static_cast<std::uint16_t>(5 + i / 80 * 10);
-      a.is_new = true;
-      (void)event_tx.send(GameEvent::make(ev::UnitAppeared{a}));
-    }
-    for (std::uint32_t i = 0; i < kUnits; ++i) {
-      const auto x = static_cast<std::uint16_t>(5 + i % 80);
-      const auto y = static_cast<std::uint16_t>(5 + i / 80 * 10);
-      (void)event_tx.send(GameEvent::make(
-          ev::UnitMoved{100000 + i, 0, x, y, x, static_cast<std::uint16_t>(y + 10)}));
-    }
-    bench.ResumeTiming();
-    app->handle_game_events(loop);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_AppearAndWalkTwoHundredUnits);
-
-void BM_AppearAndWalkTenThousandUnits(benchmark::State& bench) {
-  constexpr std::uint32_t kMany = 10'000;
-  constexpr std::uint32_t kOneBucketStride = 10'273;
-  const std::uint32_t stride = bench.range(0) == 1 ? kOneBucketStride : 1;
-  auto config = kelvanor::client::config::Config::default_();
-  config.grf_paths.clear();
-  auto app = App::create(config, kelvanor::audio::SoundManager::disabled());
-  kelvanor::formats::gat::GatFile grid;
-  grid.width = 100;
-  grid.height = 120;
-  grid.cells.resize(100 * 120);
-  for (auto& cell : grid.cells) cell.flags = kelvanor::formats::gat::GatCell::kWalkable;
-  app->game.game_state.session.walk_grid = grid;
-  app->game.game_state.session.screen = kelvanor::client_core::screen::kInGame;
-  auto [command_tx, command_rx] = kelvanor::common::make_channel<NetworkCommand>();
-  auto [event_tx, event_rx] = kelvanor::common::make_channel<GameEvent>();
-  app->network.game_channel.replace(std::move(command_tx), std::move(event_rx));
-  EventLoop loop;
-  const auto cell_of = [](std::uint32_t i) {
-    return std::pair{static_cast<std::uint16_t>(i % 100), static_cast<std::uint16_t>(i / 100)};
-  };
-  for (auto _ : bench) {
-    bench.PauseTiming();
-    app->game.game_state.world.entities.clear();
-    for (std::uint32_t i = 0; i < kMany; ++i) {
+    for (std::uint32_t i = 0; i < units; ++i) {
+      const Cell at = cell_of(i);
       ev::EntityAppearance a;
       a.gid = 100000 + i * stride;
       a.aid = a.gid;
       a.job = 1002;
       a.speed = 150;
-      std::tie(a.x, a.y) = cell_of(i);
+      a.x = at.x;
+      a.y = at.y;
       a.is_new = true;
       (void)event_tx.send(GameEvent::make(ev::UnitAppeared{a}));
     }
-    for (std::uint32_t i = 0; i < kMany; ++i) {
-      const auto [x, y] = cell_of(i);
-      (void)event_tx.send(GameEvent::make(
-          ev::UnitMoved{100000 + i * stride, 0, x, y, x, static_cast<std::uint16_t>(y + 10)}));
+    for (std::uint32_t i = 0; i < units; ++i) {
+      const Cell at = cell_of(i);
+      (void)event_tx.send(GameEvent::make(ev::UnitMoved{100000 + i * stride, 0, at.x, at.y, at.x,
+                                                        static_cast<std::uint16_t>(at.y + 10)}));
     }
     bench.ResumeTiming();
     app->handle_game_events(loop);
     benchmark::ClobberMemory();
   }
   bench.counters["units"] = static_cast<double>(app->game.game_state.world.entities.iter().size());
-  bench.SetItemsProcessed(bench.iterations() * kMany);
+  bench.SetItemsProcessed(bench.iterations() * units);
+}
+
+void BM_AppearAndWalkTwoHundredUnits(benchmark::State& bench) {
+  appear_and_walk(bench, 200, 100, 100, 1, [](std::uint32_t i) {
+    return Cell{static_cast<std::uint16_t>(5 + i % 80),
+                static_cast<std::uint16_t>(5 + i / 80 * 10)};
+  });
+}
+BENCHMARK(BM_AppearAndWalkTwoHundredUnits);
+
+void BM_AppearAndWalkTenThousandUnits(benchmark::State& bench) {
+  constexpr std::uint32_t kOneBucketStride = 10'273;
+  appear_and_walk(
+      bench, 10'000, 100, 120, bench.range(0) == 1 ? kOneBucketStride : 1, [](std::uint32_t i) {
+        return Cell{static_cast<std::uint16_t>(i % 100), static_cast<std::uint16_t>(i / 100)};
+      });
 }
 BENCHMARK(BM_AppearAndWalkTenThousandUnits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

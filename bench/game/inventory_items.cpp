@@ -18,17 +18,22 @@ using kelvanor::game::InventoryData;
 using kelvanor::game::Item;
 using kelvanor::game::NormalItemData;
 
+// Adds `items` items, the i-th at index i - 32768, one message at a time.
+void add_items(InventoryData& inventory, std::int32_t items) {
+  for (std::int32_t i = 0; i < items; ++i) {
+    Item item;
+    item.index = static_cast<std::int16_t>(i - 32768);
+    item.item_id = 501;
+    item.amount = 1;
+    inventory.add_item(item);
+  }
+}
+
 void ItemsAddedAtNewIndices(benchmark::State& state) {
   const auto items = static_cast<std::int32_t>(state.range(0));
   for (auto _ : state) {
     InventoryData inventory;
-    for (std::int32_t i = 0; i < items; ++i) {
-      Item item;
-      item.index = static_cast<std::int16_t>(i - 32768);
-      item.item_id = 501;
-      item.amount = 1;
-      inventory.add_item(item);
-    }
+    add_items(inventory, items);
     benchmark::DoNotOptimize(inventory.items.data());
   }
   state.SetItemsProcessed(state.iterations() * items);
@@ -42,13 +47,7 @@ void ItemsRemovedOneByOne(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     InventoryData inventory;
-    for (std::int32_t i = 0; i < kItems; ++i) {
-      Item item;
-      item.index = static_cast<std::int16_t>(i - 32768);
-      item.item_id = 501;
-      item.amount = 1;
-      inventory.add_item(item);
-    }
+    add_items(inventory, kItems);
     state.ResumeTiming();
     for (std::int32_t i = 0; i < kItems; ++i) {
       const std::int32_t place = from_last ? kItems - 1 - i : i;

@@ -35,13 +35,15 @@ struct Row {
   std::string text;
 };
 
-struct ThreeRows {
+template <std::size_t Bound>
+struct BoundedRows {
   using Row = keyed_list_test::Row;
   using Key = std::uint32_t;
-  static constexpr std::size_t kBound = 3;
+  static constexpr std::size_t kBound = Bound;
   static Key key_of(const Row& row) { return row.id; }
   static void warn_full(const Row& refused) { list_warnings.push_back(refused.id); }
 };
+using ThreeRows = BoundedRows<3>;
 
 struct ThreeValues {
   using Key = std::uint32_t;
@@ -75,13 +77,7 @@ TEST(KeyedList, IndexFollowsChangedKeysAndTheBoundHolds) {
   EXPECT_EQ(list_warnings, std::vector<std::uint32_t>{21}) << "one warning for the lifetime";
 }
 
-struct SixtyFourRows {
-  using Row = keyed_list_test::Row;
-  using Key = std::uint32_t;
-  static constexpr std::size_t kBound = 64;
-  static Key key_of(const Row& row) { return row.id; }
-  static void warn_full(const Row& refused) { list_warnings.push_back(refused.id); }
-};
+using SixtyFourRows = BoundedRows<64>;
 using FullList = KeyedList<SixtyFourRows>;
 
 // The list against a plain vector of the rows it should hold: the same rows
