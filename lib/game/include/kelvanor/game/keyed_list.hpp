@@ -1,23 +1,26 @@
 // What a server adds without being asked, each kept within a stated bound
 // and found through an index, so that a message costs the same however much
-// has been added before and memory stops at the bound. A new entry past the
-// bound is refused, and `Traits::warn_full` is called for the first refused
-// entry of the holder's lifetime only (one warning, never one per message).
+// has been added before, and whatever keys the server picked (both hash with
+// the seeded `common::SeededHash`), and memory stops at the bound. A new
+// entry past the bound is refused, and `Traits::warn_full` is called for the
+// first refused entry of the holder's lifetime only (one warning, never one
+// per message).
 //
 // `KeyedList`: rows in the order they came (friends, members, quests,
 // positions), with an index from each key to its first row. Its `Traits`
-// name the row type (`Row`), its key (`Key`, hashable and comparable), the
-// key of a row (`static Key key_of(const Row&)`), the bound (`static
-// constexpr std::size_t kBound`) and the warning (`static void
+// name the row type (`Row`), its key (`Key`: an integer, an enumeration or
+// a text), the key of a row (`static Key key_of(const Row&)`), the bound
+// (`static constexpr std::size_t kBound`) and the warning (`static void
 // warn_full(const Row& refused)`). Rows are read in place; they change only
 // through `update` and `update_all`, which keep the index in step with their
-// keys.
+// keys. Removing the first or the last row costs a constant, any other no
+// more than the rows after it.
 //
 // `KeyedMap`: values by key (the floor items, ground units and marks of a
-// map), in a hash map unless `MapType` names another map. Its `Traits` name
-// `Key`, `Value`, `kBound` and `static void warn_full(const Key& refused)`.
-// It reads and changes held values as the map does; only its inserts
-// differ, each within the bound.
+// map), in a seeded hash map unless `MapType` names another map. Its
+// `Traits` name `Key`, `Value`, `kBound` and `static void warn_full(const
+// Key& refused)`. It reads and changes held values as the map does; only
+// its inserts differ, each within the bound.
 //
 // Owns: `KeyedList`, `KeyedMap`. Threads: not synchronised; their owner's
 // thread. Failure: none; a key not held finds nothing and changes nothing.
