@@ -108,15 +108,12 @@ void SkillList::update_skill(SkillEnum skill, std::int16_t level, std::uint16_t 
 }
 
 void SkillList::add_skill(const SkillData& data) {
-  const bool held = skills_.update(data.skill, [&data](SkillData& entry) {
-    entry.level = data.level;
-    entry.sp = data.sp;
-    entry.range = data.range;
-    entry.upgradable = data.upgradable;
-    entry.use_level_ = adjusted_use_level(entry.use_level_, data.level);
-    entry.target_type = data.target_type;
-  });
-  if (!held) skills_.append(data);
+  if (skills_.find(data.skill) == nullptr) {
+    skills_.append(data);
+    return;
+  }
+  update_skill(data.skill, data.level, data.sp, data.range, data.upgradable);
+  skills_.update(data.skill, [&data](SkillData& entry) { entry.target_type = data.target_type; });
 }
 
 std::uint64_t pack_item_skill_grant(const ItemSkillGrant& grant) {
