@@ -96,7 +96,8 @@ TEST(GuildIntents, EachRowSendsItsRequest) {
     std::function<GameEvent()> intent;
     std::vector<Bytes> expected;
   };
-  const auto positions = wolves().positions.rows();
+  const game::guild::Guild guild = wolves();
+  const std::vector<game::GuildPosition> positions(guild.positions.begin(), guild.positions.end());
   const Case cases[] = {
       {"invitation answered",
        nullptr,

@@ -2,6 +2,7 @@
 // and texture coordinates worked out by hand.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/scene.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/test_support/fake_effects.hpp>
 
@@ -126,7 +127,7 @@ TEST(GroundMarks, GraffitiLiesOnTheGroundTurnedByItsAngle) {
          {55.0F, -0.3F, 145.0F}}}},
   };
   for (const auto& c : cases) {
-    std::unordered_map<std::uint32_t, Graffiti> graffiti;
+    common::ServerKeyedMap<std::uint32_t, Graffiti> graffiti;
     graffiti[77] = Graffiti{"hi", c.x, c.y, c.angle, true};
     // One whose picture could not be made draws nothing (not a white quad).
     graffiti[78] = Graffiti{"hi", c.x, c.y, c.angle, false};
@@ -182,7 +183,7 @@ TEST(GroundMarks, CastMarksCoverTheirCellsOnTheMap) {
       {"on a unit", CastMark{}, {}},
   };
   for (const auto& c : cases) {
-    std::unordered_map<std::uint32_t, CastMark> marks{{1, c.mark}};
+    common::ServerKeyedMap<std::uint32_t, CastMark> marks{{1, c.mark}};
     std::vector<EffectPrimitiveDraw> out;
     append_cast_mark_draws(marks, flat_grid(), coords(), out);
     EXPECT_EQ(cells_of(out), c.cells) << c.name;
@@ -209,7 +210,7 @@ TEST(GroundMarks, CastMarkPictureTurnsAndPulses) {
        {{{0.0F, 0.8F}, {0.0F, 0.6F}, {0.2F, 0.6F}, {0.2F, 0.8F}}}},
   };
   for (const auto& c : cases) {
-    std::unordered_map<std::uint32_t, CastMark> marks{{1, area_mark(10, 10, 5, c.angle)}};
+    common::ServerKeyedMap<std::uint32_t, CastMark> marks{{1, area_mark(10, 10, 5, c.angle)}};
     std::vector<EffectPrimitiveDraw> out;
     append_cast_mark_draws(marks, flat_grid(), coords(), out);
     const WorldQuadOwned* cell = nullptr;

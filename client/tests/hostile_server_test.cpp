@@ -20,6 +20,7 @@
 #include <kelvanor/network/sender/guild_requests.hpp>
 #include <kelvanor/network/sender/movement_requests.hpp>
 #include <kelvanor/network/sender/session_requests.hpp>
+#include <kelvanor/packets/lengths.hpp>
 #include <kelvanor/packets/messages/character_server.hpp>
 #include <kelvanor/packets/messages/chat.hpp>
 #include <kelvanor/packets/messages/companion.hpp>
@@ -61,6 +62,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -1113,19 +1115,33 @@ pk::PacketZcAddFriendsList friend_accepted(std::uint32_t i) {
   return m;
 }
 
+// The bucket count a hash set of `count` integer keys settles on: ids that
+// are its multiples all fall into one bucket of a hash that leaves an
+// integer as it is.
+std::uint32_t settled_bucket_count(std::size_t count) {
+  std::unordered_set<std::uint32_t> keys;
+  for (std::uint32_t i = 0; i < count; ++i) keys.insert(i);
+  return static_cast<std::uint32_t>(keys.bucket_count());
+}
+
 // Cases: each kind of entry a zone adds one message at a time without being
 // asked, every entry new: the kind holds exactly its bound, what comes past
 // it is not kept, with one warning; the bound is at least what one full
-// message of the kind's list carries. Where the entries go with the map
-// left (`of_the_map`), after a move to another map the next new one is kept.
+// message of the kind's list carries. A kind found by the ids a server
+// picks holds the same with consecutive ids and with ids that would all
+// share one bucket of a plain hash at the kind's bound (how long those take
+// is the benchmarks' to measure). Where the entries go with the map left
+// (`of_the_map`), after a move to another map the next new one is kept.
 TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
   struct Case {
     const char* name;
     std::size_t bound;
     std::function<void(App&)> setup;
-    std::function<void(HostileServer&, std::uint32_t)> add;  // the i-th new entry
+    // The i-th new entry, named by `id` where the kind is found by id.
+    std::function<void(HostileServer&, std::uint32_t i, std::uint32_t id)> add;
     std::function<std::size_t(const App&)> held;
     const char* warning;
+    bool by_id = true;
     bool of_the_map = false;
   };
   // How many entries past its bound each kind is sent.
@@ -1137,24 +1153,33 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
     app.game.game_state.world.entities.insert(
         game::Entity::new_player(42, 1, 1, 1, 0, 0, 0, 0, 0, 0, 10, 10, 0));
   };
+  // The id of the i-th entry in the pass under way.
+  std::uint32_t stride = 1;
   const Case cases[] = {
+      {"units in view", events::units::kMaxUnitsInView, none,
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
+         server.send_message(player_entering(3'000'000 + id));
+       },
+       [&](const App& a) { return gs(a).world.entities.iter().size(); }, "units in view"},
       {"friends", game::friends::FriendList::kMaxFriends, none,
-       [](HostileServer& server, std::uint32_t i) { server.send_message(friend_accepted(i)); },
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
+         server.send_message(friend_accepted(id));
+       },
        [&](const App& a) { return gs(a).friends.friends().size(); }, "friends in the list"},
       {"party members", game::party::Party::kMaxMembers, none,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcAddMemberToGroup2 m;
-         m.aid = 4'000'000 + i;
+         m.aid = 4'000'000 + id;
          m.character_name = test_support::chars<24>(U"Membro");
          server.send_message(m);
        },
        [&](const App& a) { return gs(a).party ? gs(a).party->members.size() : 0; },
        "party members"},
       {"guild positions", game::guild::PositionRows::kBound, none,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcPositionIdNameInfo m;
          pk::MemberPositionIdNameInfo position;
-         position.position_id = static_cast<std::int32_t>(i);
+         position.position_id = static_cast<std::int32_t>(id);
          position.pos_name = test_support::chars<24>(U"Cargo");
          m.member_list = {position};
          server.send_message(m);
@@ -1162,45 +1187,45 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
        [&](const App& a) { return gs(a).guild ? gs(a).guild->positions.size() : 0; },
        "guild positions"},
       {"related guilds", game::guild::RelationRows::kBound, with_guild,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcAddRelatedGuild m;
-         m.info.gdid = static_cast<std::int32_t>(i);
+         m.info.gdid = static_cast<std::int32_t>(id);
          m.info.guildname = test_support::chars<24>(U"Outra");
          server.send_message(m);
        },
        [&](const App& a) { return gs(a).guild->relations.size(); }, "related guilds"},
       {"expelled members", game::guild::BanRows::kBound, with_guild,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t i, std::uint32_t) {
          pk::PacketZcAckBanGuildSso m;
          m.char_name = test_support::chars<24>(std::u32string(U"Banido") +
                                                static_cast<char32_t>(U'A' + i % 26) +
                                                static_cast<char32_t>(U'A' + i / 26 % 26));
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).guild->ban_list.size(); }, "expelled members"},
+       [&](const App& a) { return gs(a).guild->ban_list.size(); }, "expelled members", false},
       {"chat room members", game::ChatRoomMemberRows::kBound, none,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t i, std::uint32_t) {
          pk::PacketZcMemberNewentry m;
          const auto name = "M" + std::to_string(i);
          m.name_ = test_support::chars<24>(std::u32string(name.begin(), name.end()));
          server.send_message(m);
        },
        [](const App& a) { return a.world.windows.chat_room_member.members.size(); },
-       "members in the chat room"},
+       "members in the chat room", false},
       {"chat rooms", game::kMaxInView, none,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcRoomNewentry m;
-         m.aid = 4'000'000 + i;
-         m.room_id = i + 1;
+         m.aid = 4'000'000 + id;
+         m.room_id = id + 1;
          m.maxcount = 20;
          m.title = "Sala";
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).chat_rooms.iter().size(); }, "chat rooms in view", true},
+       [&](const App& a) { return gs(a).chat_rooms.iter().size(); }, "chat rooms in view", true, true},
       {"floor items", game::kMaxInView, none,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcItemEntry m;
-         m.itaid = i + 1;
+         m.itaid = id + 1;
          m.itid = 501;
          m.x_pos = 5;
          m.y_pos = 5;
@@ -1209,9 +1234,9 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
        },
        [&](const App& a) { return gs(a).world.floor_items.size(); }, "floor items on the map"},
       {"ground skill units", game::kMaxInView, none,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcSkillEntry m;
-         m.aid = 5'000'000 + i;
+         m.aid = 5'000'000 + id;
          m.x_pos = 6;
          m.y_pos = 6;
          m.job = 141;
@@ -1220,9 +1245,9 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
        },
        [&](const App& a) { return gs(a).world.skill_units.size(); }, "ground skill units"},
       {"hidden traps", game::kMaxInView, none,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcSkillEntry m;
-         m.aid = 5'000'000 + i;
+         m.aid = 5'000'000 + id;
          m.x_pos = 6;
          m.y_pos = 6;
          m.job = 143;
@@ -1230,9 +1255,9 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
        },
        [&](const App& a) { return gs(a).world.traps.size(); }, "hidden traps"},
       {"ground effects", game::kMaxInView, none,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcSkillEntry m;
-         m.aid = 5'000'000 + i;
+         m.aid = 5'000'000 + id;
          m.x_pos = 6;
          m.y_pos = 6;
          m.job = 127;  // a fire wall
@@ -1243,9 +1268,9 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
        [](const App& a) { return a.world.effect_queue.requests().size(); },
        "ground effects on the map"},
       {"graffiti", game::kMaxInView, none,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcSkillEntry2 m;
-         m.aid = 5'000'000 + i;
+         m.aid = 5'000'000 + id;
          m.x_pos = 6;
          m.y_pos = 6;
          m.is_visible = true;
@@ -1255,9 +1280,9 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
        },
        [&](const App& a) { return gs(a).world.graffiti.size(); }, "graffiti on the map"},
       {"cast marks", game::kMaxInView, none,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcUseskillAck m;
-         m.aid = 6'000'000 + i;
+         m.aid = 6'000'000 + id;
          m.x_pos = 7;
          m.y_pos = 7;
          m.skid = 28;
@@ -1266,9 +1291,9 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
        },
        [&](const App& a) { return gs(a).world.cast_marks.size(); }, "cast marks on the map"},
       {"quest marks", game::kMaxInView, none,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcQuestNotifyEffect m;
-         m.npc_id = 7'000'000 + i;
+         m.npc_id = 7'000'000 + id;
          m.x_pos = 8;
          m.y_pos = 8;
          m.effect = 1;
@@ -1277,22 +1302,22 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
        },
        [&](const App& a) { return gs(a).sprites.quest_markers.size(); }, "quest marks on the map"},
       {"character names", game::kMaxInView, none,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcAckReqnameBygid m;
-         m.gid = 8'000'000 + i;
+         m.gid = 8'000'000 + id;
          m.cname = test_support::chars<24>(U"Nome");
          server.send_message(m);
        },
        [&](const App& a) {
          std::size_t known = 0;
          for (std::uint32_t i = 0; i < game::kMaxInView + kPast; ++i) {
-           known += gs(a).character.name_cache.get(8'000'000 + i).has_value() ? 1 : 0;
+           known += gs(a).character.name_cache.get(8'000'000 + i * stride).has_value() ? 1 : 0;
          }
          return known;
        },
        "character names known"},
       {"hits due on one unit", game::scheduled_hit::ScheduledHitQueue::kMaxHits, with_unit_42,
-       [](HostileServer& server, std::uint32_t) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t) {
          pk::PacketZcNotifyAct m;
          m.gid = 43;
          m.target_gid = 42;
@@ -1302,9 +1327,9 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          server.send_message(m);
        },
        [&](const App& a) { return gs(a).world.entities.get(42)->pending_hits.size(); },
-       "hits due on unit"},
+       "hits due on unit", false},
       {"arrows in flight", World::kMaxArrows, with_unit_42,
-       [](HostileServer& server, std::uint32_t) {
+       [](HostileServer& server, std::uint32_t, std::uint32_t) {
          pk::PacketZcNotifyGroundskill m;
          m.skid = 47;  // an arrow shower
          m.aid = 42;
@@ -1313,38 +1338,42 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          m.y_pos = 20;
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).world.arrows.size(); }, "arrows in flight"},
+       [&](const App& a) { return gs(a).world.arrows.size(); }, "arrows in flight", false},
       {"banners waiting", game::banner::BannerState::kMaxQueued, none,
-       [](HostileServer& server, std::uint32_t i) {
+       [](HostileServer& server, std::uint32_t i, std::uint32_t) {
          pk::PacketZcBroadcast m;
          m.msg = "@Aviso " + std::to_string(i);  // a banner shown once
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).banner.queue.size(); }, "banners wait"},
+       [&](const App& a) { return gs(a).banner.queue.size(); }, "banners wait", false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    LogCapture log(spdlog::level::warn);
-    EventApp client;
-    enter_game(*client.app);
-    c.setup(*client.app);
-    HostileServer server(*client.app);
-    const auto bound = static_cast<std::uint32_t>(c.bound);
-    for (std::uint32_t i = 0; i < bound + kPast; ++i) {
-      c.add(server, i);
-      if (i % 4096 == 4095) client.drain();
+  for (const bool colliding : {false, true}) {
+    for (const auto& c : cases) {
+      if (colliding && !c.by_id) continue;
+      SCOPED_TRACE(std::string(c.name) + (colliding ? ", ids sharing a plain bucket" : ""));
+      stride = colliding ? settled_bucket_count(c.bound) : 1;
+      LogCapture log(spdlog::level::warn);
+      EventApp client;
+      enter_game(*client.app);
+      c.setup(*client.app);
+      HostileServer server(*client.app);
+      const auto bound = static_cast<std::uint32_t>(c.bound);
+      for (std::uint32_t i = 0; i < bound + kPast; ++i) {
+        c.add(server, i, i * stride);
+        if (i % 4096 == 4095) client.drain();
+      }
+      client.drain();
+      EXPECT_EQ(c.held(*client.app), c.bound);
+      EXPECT_EQ(warnings_containing(log, c.warning), 1);
+      if (!c.of_the_map) continue;
+      pk::PacketZcNpcackMapmove move;
+      move.map_name = test_support::chars<16>(U"outra.gat");
+      move.x_pos = move.y_pos = 5;
+      server.send_message(move);
+      c.add(server, bound + kPast, (bound + kPast) * stride);
+      client.drain();
+      EXPECT_EQ(c.held(*client.app), 1U) << "after a move to another map";
     }
-    client.drain();
-    EXPECT_EQ(c.held(*client.app), c.bound);
-    EXPECT_EQ(warnings_containing(log, c.warning), 1);
-    if (!c.of_the_map) continue;
-    pk::PacketZcNpcackMapmove move;
-    move.map_name = test_support::chars<16>(U"outra.gat");
-    move.x_pos = move.y_pos = 5;
-    server.send_message(move);
-    c.add(server, bound + kPast);
-    client.drain();
-    EXPECT_EQ(c.held(*client.app), 1U) << "after a move to another map";
   }
 }
 
@@ -1407,8 +1436,9 @@ TEST(HostileServer, TheLargestFriendListIsListedWhole) {
     list.friend_list.push_back(entry);
   }
   const auto largest = test_support::wire(list, kVer);
-  ASSERT_LE(largest.size(), 0xFFFFU);
-  EXPECT_GT(largest.size() + 32, 0xFFFFU) << "one friend more does not fit the 16-bit length";
+  ASSERT_LE(largest.size(), pk::kLargestMessageBytes);
+  EXPECT_GT(largest.size() + 32, pk::kLargestMessageBytes)
+      << "one friend more does not fit the 16-bit length";
   server.send(largest);
   pk::PacketZcFriendsState online;
   online.aid = 2'000'000 + bound - 1;

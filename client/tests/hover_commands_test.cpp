@@ -282,9 +282,9 @@ TEST(CameraControl, SkyViewForASittingStarGladiatorWithoutDevil) {
   devil.skill = models::enums::SkillEnum::SgDevil;
   app.game.game_state.skills.add_skill(devil);  // learned at level 0
   EXPECT_TRUE(app.camera_control().sky_view);
-  app.game.game_state.skills.get_skill_mut(models::enums::SkillEnum::SgDevil)->level = 1;
+  app.game.game_state.skills.update_skill(models::enums::SkillEnum::SgDevil, 1, 0, 0, 0);
   EXPECT_FALSE(app.camera_control().sky_view);
-  app.game.game_state.skills.get_skill_mut(models::enums::SkillEnum::SgDevil)->level = 0;
+  app.game.game_state.skills.update_skill(models::enums::SkillEnum::SgDevil, 0, 0, 0, 0);
   entities.get_mut(1)->health_state = 0x10;
   EXPECT_FALSE(app.camera_control().sky_view);
   entities.get_mut(1)->health_state = 0;

@@ -148,6 +148,35 @@ class Layout(unittest.TestCase):
         self.assertEqual(fields["list"].raw_type(), "std::vector<std::vector<std::uint8_t>>")
         self.assertEqual(types["Mission"].base_len(0), 10)
 
+    def test_wire_lengths_over_the_versions(self):
+        # A field that comes or goes, in the type or in a record nested in
+        # it, gives the shortest and the longest fixed part; a list message's
+        # fixed part stops at its list.
+        types = load("""
+            [[record]]
+            name = "Ban"
+            fields = [
+              { name = "who", type = "char[24]" },
+              { name = "account", type = "char[24]", before = 20100803 },
+              { name = "why", type = "char[40]" },
+            ]
+
+            [[record]]
+            name = "Holder"
+            fields = [{ name = "ban", type = "Ban" }, { name = "n", type = "u8", since = 20200101 }]
+
+            [[message]]
+            name = "PacketBans"
+            id = 0x0163
+            variable = true
+            fields = [{ name = "packet_length", type = "i16" }, { name = "list", type = "Ban[]" }]
+        """)
+        ranges = {name: t.base_len_range() for name, t in types.items()}
+        self.assertEqual(ranges, {"Ban": (64, 88), "Holder": (64, 88), "PacketBans": (4, 4)})
+        text = packets_gen.emit_lengths("family", list(types.values()))
+        self.assertIn("inline constexpr WireLength Ban{64, 88};", text)
+        self.assertIn("inline constexpr WireLength PacketBans{4, 4};", text)
+
     def test_record_from_a_used_family_and_member_names(self):
         types = load("""
             uses = ["other"]

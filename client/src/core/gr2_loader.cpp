@@ -169,7 +169,9 @@ Gr2Loader::~Gr2Loader() {
 void Gr2Loader::request(std::uint32_t unit, std::string name, std::string path) {
   if (auto found = pending_.find(path); found != pending_.end()) {
     auto& units = found->second;
-    if (std::find(units.begin(), units.end(), unit) == units.end()) {
+    // A unit waiting on no path is in no list: the list is walked only for
+    // one that waits already.
+    if (!waiting_.contains(unit) || std::find(units.begin(), units.end(), unit) == units.end()) {
       units.push_back(unit);
       ++waiting_[unit];
     }

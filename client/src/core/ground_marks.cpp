@@ -3,6 +3,7 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/game_updates.hpp>
 #include <kelvanor/client_core/scene.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/renderer/graffiti.hpp>
 
 #include <cmath>
@@ -39,7 +40,7 @@ void append_arrow_draws(std::span<const game::arrow::ArrowProjectile> arrows,
   }
 }
 
-void append_graffiti_draws(const std::unordered_map<std::uint32_t, Graffiti>& graffiti,
+void append_graffiti_draws(const common::ServerKeyedMap<std::uint32_t, Graffiti>& graffiti,
                            const formats::gat::GatFile& gat, const formats::MapCoordinates& coords,
                            std::vector<effects::EffectPrimitiveDraw>& out) {
   const float cell_width = coords.cell_to_world(1.0F, 0.0F).x - coords.cell_to_world(0.0F, 0.0F).x;
@@ -66,7 +67,7 @@ void append_graffiti_draws(const std::unordered_map<std::uint32_t, Graffiti>& gr
   }
 }
 
-void append_cast_mark_draws(const std::unordered_map<std::uint32_t, CastMark>& marks,
+void append_cast_mark_draws(const common::ServerKeyedMap<std::uint32_t, CastMark>& marks,
                             const formats::gat::GatFile& gat, const formats::MapCoordinates& coords,
                             std::vector<effects::EffectPrimitiveDraw>& out) {
   for (const auto& [id, mark] : marks) {

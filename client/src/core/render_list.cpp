@@ -2,6 +2,7 @@
 // with everything later steps need of where it stands on screen, so that
 // composition, picking and the overhead overlays project nothing again.
 #include <kelvanor/client_core/app.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/renderer/sprite_projection.hpp>
 
@@ -73,7 +74,7 @@ UnitFrames::Entry* UnitFrames::find(std::uint32_t id) {
 
 std::vector<RenderEntry> unit_render_list(
     const ProjectionView& view, const game::EntityCollection& units, const SpriteCaches& sprites,
-    const std::unordered_map<std::uint32_t, formats::act::SpriteAnimationState>& clocks,
+    const common::ServerKeyedMap<std::uint32_t, formats::act::SpriteAnimationState>& clocks,
     UnitFrames& frames, const SkinnedDraws* skinned) {
   std::vector<RenderEntry> out;
   out.reserve(units.iter().size());

@@ -98,9 +98,7 @@ std::vector<RenderEntry> picking_copy(std::span<const RenderEntry> units_list,
 bool is_party_member(const game::EntityCollection& units, const game::party::Party* party,
                      std::uint32_t id) {
   if (party == nullptr) return false;
-  const auto account = units.account_id_of(id);
-  return std::any_of(party->members.begin(), party->members.end(),
-                     [&](const auto& m) { return m.account_id == id || m.account_id == account; });
+  return party->member(id) != nullptr || party->member(units.account_id_of(id)) != nullptr;
 }
 
 namespace {

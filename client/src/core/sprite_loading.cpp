@@ -4,6 +4,7 @@
 // their accessory, and the guild members shown in the guild window.
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/game/sprite_loader.hpp>
 #include <kelvanor/game/sprite_path.hpp>
@@ -13,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 namespace kelvanor::client_core {
@@ -346,7 +346,7 @@ void App::load_guild_member_sprites() {
   }
   // The old set stays until the new one is built: a look it holds is shared
   // by the new set, not read and uploaded again.
-  std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> built;
+  common::ServerKeyedMap<std::uint32_t, std::shared_ptr<UnitSprite>> built;
   const auto& units = state.world.entities;
   for (const auto& member : state.guild->members) {
     const auto* unit = units.get(member.char_id);

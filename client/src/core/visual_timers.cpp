@@ -151,8 +151,9 @@ void App::update_hover_bobbing(float dt) {
       flashing.push_back(id);
     }
   }
+  std::sort(flashing.begin(), flashing.end());
   for (auto& [id, unit] : entities.iter()) {
-    unit.tick_hover(dt, std::find(flashing.begin(), flashing.end(), id) != flashing.end());
+    unit.tick_hover(dt, std::binary_search(flashing.begin(), flashing.end(), id));
   }
 }
 

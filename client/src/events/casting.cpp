@@ -97,13 +97,7 @@ bool hostile_caster(const GameState& state, std::uint32_t caster) {
   const bool pk_map = type == 1 || type == 2 || type == 4 || type == 5 || (flags & kPkMapFlag) != 0;
   if (!pk_map) return false;
   if (state.world.entities.player_id() == caster) return false;
-  if (state.party) {
-    const auto& members = state.party->members;
-    if (std::any_of(members.begin(), members.end(),
-                    [caster](const auto& member) { return member.account_id == caster; })) {
-      return false;
-    }
-  }
+  if (state.party && state.party->member(caster) != nullptr) return false;
   return unit->type == game::EntityType::Monster;
 }
 

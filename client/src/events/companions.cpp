@@ -49,7 +49,8 @@ std::pair<std::vector<game::skill::SkillData>, std::vector<std::string>> skill_r
     const std::vector<ev::SkillInfo>& skills) {
   game::skill::SkillList list;
   auto icons = list.apply_skill_list(skills);
-  return {list.skills(), std::move(icons)};
+  const auto& rows = list.skills();
+  return {std::vector<game::skill::SkillData>(rows.begin(), rows.end()), std::move(icons)};
 }
 
 template <class Update>

@@ -4,6 +4,7 @@
 
 #include <kelvanor/common/folder_listing.hpp>
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/guild.hpp>
 #include <kelvanor/game/skill.hpp>
@@ -17,7 +18,6 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -226,7 +226,7 @@ void on_member_positions(App& app, EventLoop& /*loop*/, const ev::GuildMemberPos
   auto& guild = ensure_guild(app);
   // The first member of each (account, character) pair: one message may
   // name every member, each found at once.
-  std::unordered_map<std::uint64_t, game::GuildMember*> by_ids;
+  common::ServerKeyedMap<std::uint64_t, game::GuildMember*> by_ids;
   by_ids.reserve(guild.members.size());
   const auto ids = [](std::uint32_t aid, std::uint32_t gid) {
     return static_cast<std::uint64_t>(aid) << 32U | gid;

@@ -122,7 +122,7 @@ void on_npc_sell_list(App& app, EventLoop& /*loop*/, const ev::NpcSellListReceiv
   auto& windows = app.world.windows;
   auto icons =
       windows.npc_shop.data.apply_sell_list(p.npc_id, windows.npc_dialog.data.npc_id, entries,
-                                            app.game.game_state.character.inventory.items.rows());
+                                            app.game.game_state.character.inventory.items);
   open_shop(app, std::move(icons));
 }
 

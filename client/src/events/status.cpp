@@ -233,11 +233,8 @@ void App::handle_devil_blind_status(std::uint32_t id, std::uint16_t status, bool
     return;
   }
   if (keys.status_auras.contains({id, status})) return;
-  const auto& skills = game.game_state.skills.skills();
-  const auto devil = std::find_if(skills.begin(), skills.end(), [](const auto& skill) {
-    return skill.skill == models::enums::SkillEnum::SgDevil;
-  });
-  if (devil == skills.end() || devil->level < 1 || devil->level > status_detail::kDevilLevels) {
+  const auto* devil = game.game_state.skills.get_skill_mut(models::enums::SkillEnum::SgDevil);
+  if (devil == nullptr || devil->level < 1 || devil->level > status_detail::kDevilLevels) {
     return;
   }
   const auto key = keys.allocate();

@@ -269,14 +269,10 @@ renderer::CameraControlFlags App::camera_control() const {
   flags.ctrl = input.ctrl_held;
   flags.alt = input.alt_held;
   if (const auto* player = state.world.entities.player()) {
-    const auto& skills = state.skills.skills();
-    const auto devil = std::find_if(skills.begin(), skills.end(), [](const auto& skill) {
-      return skill.skill == models::enums::SkillEnum::SgDevil;
-    });
-    flags.sky_view = player->state == game::EntityState::Sitting &&
-                     is_star_gladiator(player->class_) &&
-                     (player->health_state & kHealthSkyBlocked) == 0 &&
-                     (devil == skills.end() || devil->level == 0);
+    const auto* devil = state.skills.get_skill_mut(models::enums::SkillEnum::SgDevil);
+    flags.sky_view =
+        player->state == game::EntityState::Sitting && is_star_gladiator(player->class_) &&
+        (player->health_state & kHealthSkyBlocked) == 0 && (devil == nullptr || devil->level == 0);
   }
   flags.free_camera = screens.config.free_camera;
   return flags;

@@ -166,10 +166,7 @@ void App::continue_attack(float dt_s) {
     bool go_on = true;
     if (gone(units.get(target)) && !state.world.skill_units.contains(target)) go_on = false;
     if (go_on && in_state(player, {EntityState::Casting})) {
-      const auto& learned = state.skills.skills();
-      const bool free_cast = std::any_of(learned.begin(), learned.end(), [](const auto& entry) {
-        return entry.skill == SkillEnum::SaFreecast;
-      });
+      const bool free_cast = state.skills.get_skill_mut(SkillEnum::SaFreecast) != nullptr;
       if (!free_cast ||
           (player->skill_in_use && player->skill_in_use->id() >= kFirstSpecialSkillId)) {
         go_on = false;

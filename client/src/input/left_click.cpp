@@ -130,9 +130,7 @@ bool App::is_local_player_incapacitated() const {
 bool App::player_hide_move_blocked() const {
   const auto& state = game.game_state;
   if (!is_hidden(state.world.entities.player())) return false;
-  const auto& skills = state.skills.skills();
-  return std::none_of(skills.begin(), skills.end(),
-                      [](const auto& entry) { return entry.skill == SkillEnum::RgTunneldrive; });
+  return state.skills.get_skill_mut(SkillEnum::RgTunneldrive) == nullptr;
 }
 
 void App::send_attack_packet(std::uint32_t target) {

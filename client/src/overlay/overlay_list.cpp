@@ -76,9 +76,7 @@ bool is_companion(const GameState& state, std::uint32_t id) {
 // where the two differ.
 bool is_party_member(const GameState& state, std::uint32_t id) {
   if (!state.party) return false;
-  const auto account = state.world.entities.account_id_of(id);
-  return std::any_of(state.party->members.begin(), state.party->members.end(),
-                     [account](const auto& member) { return member.account_id == account; });
+  return state.party->member(state.world.entities.account_id_of(id)) != nullptr;
 }
 
 Color name_color(const game::Entity& unit) {
@@ -334,12 +332,12 @@ struct Step {
 
 // The aimed skill, when the character, a companion or an item grants it.
 bool skill_known(const GameState& state, models::enums::SkillEnum skill) {
-  const auto has = [skill](const std::vector<game::skill::SkillData>& list) {
+  const auto has = [skill](std::span<const game::skill::SkillData> list) {
     return std::any_of(list.begin(), list.end(),
                        [skill](const auto& data) { return data.skill == skill; });
   };
   const auto& companions = state.companions;
-  return has(state.skills.skills()) ||
+  return state.skills.get_skill_mut(skill) != nullptr ||
          (companions.mercenary && has(companions.mercenary->skills)) ||
          (companions.homunculus && has(companions.homunculus->skills)) ||
          state.character.item_skills.get(skill).has_value();

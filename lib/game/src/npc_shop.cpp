@@ -54,13 +54,11 @@ std::vector<std::string> NpcShopData::apply_buy_list(std::uint32_t id, std::uint
 
 std::vector<std::string> NpcShopData::apply_sell_list(std::uint32_t id, std::uint32_t dialog_npc_id,
                                                       std::span<const ShopSellEntry> entries,
-                                                      const std::vector<Item>& inventory_items) {
+                                                      const ItemList& inventory_items) {
   std::vector<ShopSellItem> rows;
   for (const auto& entry : entries) {
-    const auto held =
-        std::find_if(inventory_items.begin(), inventory_items.end(),
-                     [&entry](const Item& item) { return item.index == entry.index; });
-    if (held == inventory_items.end()) continue;
+    const Item* held = inventory_items.find(entry.index);
+    if (held == nullptr) continue;
     rows.push_back(ShopSellItem{*held, entry.price, entry.overcharge_price});
   }
   open_sell(id != 0 ? id : dialog_npc_id, std::move(rows));

@@ -1,9 +1,9 @@
+#include <kelvanor/common/log.hpp>
 #include <kelvanor/game/event_records.hpp>
 #include <kelvanor/game/skill.hpp>
 #include <kelvanor/resources/paths.hpp>
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 namespace kelvanor::game::skill {
@@ -57,6 +57,12 @@ void SkillData::decrement_use_level() {
   use_level_ = use_level_ >= 3 ? static_cast<std::int16_t>(use_level_ - 1) : 1;
 }
 
+void SkillRows::warn_full(const SkillData& refused) {
+  // One row per skill the game knows: a list cannot pass it.
+  common::logger("kelvanor_game::skill")
+      ->warn("{} skills in the list: skill {} is not listed", kBound, refused.skill.id());
+}
+
 std::vector<std::string> SkillList::apply_skill_list(std::span<const SkillInfo> skills) {
   std::vector<SkillData> rows;
   rows.reserve(skills.size());
@@ -69,20 +75,20 @@ std::vector<std::string> SkillList::apply_skill_list(std::span<const SkillInfo> 
 }
 
 void SkillList::set_skills(std::vector<SkillData> skills) {
-  skills_.clear();
-  skills_.reserve(skills.size());
   // A list naming a skill twice keeps it once, where it first stands, with
-  // the later row; the index keeps a long list from being walked per row.
-  std::unordered_map<std::size_t, std::size_t> place;
-  place.reserve(skills.size());
-  for (auto& data : skills) {
-    const auto [at, fresh] = place.try_emplace(data.skill.index(), skills_.size());
-    if (fresh) {
-      skills_.push_back(std::move(data));
+  // the later row.
+  skills_.clear();
+  for (auto& data : skills) skills_.upsert(std::move(data));
+}
+
+void SkillList::step_use_level(SkillEnum skill, bool up) {
+  skills_.update(skill, [up](SkillData& entry) {
+    if (up) {
+      (void)entry.increment_use_level();
     } else {
-      skills_[at->second] = std::move(data);
+      entry.decrement_use_level();
     }
-  }
+  });
 }
 
 std::string SkillList::apply_skill_added(const SkillInfo& info) {
@@ -92,28 +98,22 @@ std::string SkillList::apply_skill_added(const SkillInfo& info) {
 
 void SkillList::update_skill(SkillEnum skill, std::int16_t level, std::uint16_t sp,
                              std::uint16_t range, std::uint8_t upgradable) {
-  auto* entry = get_skill_mut(skill);
-  if (!entry) return;
-  entry->level = level;
-  entry->sp = sp;
-  entry->range = range;
-  entry->upgradable = upgradable;
-  entry->use_level_ = adjusted_use_level(entry->use_level_, level);
+  skills_.update(skill, [&](SkillData& entry) {
+    entry.level = level;
+    entry.sp = sp;
+    entry.range = range;
+    entry.upgradable = upgradable;
+    entry.use_level_ = adjusted_use_level(entry.use_level_, level);
+  });
 }
 
 void SkillList::add_skill(const SkillData& data) {
-  if (auto* entry = get_skill_mut(data.skill)) {
-    update_skill(data.skill, data.level, data.sp, data.range, data.upgradable);
-    entry->target_type = data.target_type;
+  if (skills_.find(data.skill) == nullptr) {
+    skills_.append(data);
     return;
   }
-  skills_.push_back(data);
-}
-
-SkillData* SkillList::get_skill_mut(SkillEnum skill) {
-  const auto found = std::find_if(skills_.begin(), skills_.end(),
-                                  [skill](const SkillData& data) { return data.skill == skill; });
-  return found == skills_.end() ? nullptr : &*found;
+  update_skill(data.skill, data.level, data.sp, data.range, data.upgradable);
+  skills_.update(data.skill, [&data](SkillData& entry) { entry.target_type = data.target_type; });
 }
 
 std::uint64_t pack_item_skill_grant(const ItemSkillGrant& grant) {

@@ -17,6 +17,7 @@ namespace {
 using kelvanor::game::CharNameCache;
 using kelvanor::game::FloorItem;
 using kelvanor::game::Item;
+using kelvanor::game::ItemList;
 using kelvanor::game::NpcDialogData;
 using kelvanor::game::NpcShopData;
 using kelvanor::game::ShopBasketItem;
@@ -276,8 +277,8 @@ TEST(NpcShop, BuyListBasketAndTotals) {
 
 TEST(NpcShop, SellRowsFollowTheBasket) {
   NpcShopData shop;
-  const std::vector<Item> inventory = {held(2, 501, 5, ItemType::Healing),
-                                       held(3, 1201, 1, ItemType::Weapon)};
+  const ItemList inventory = {held(2, 501, 5, ItemType::Healing),
+                              held(3, 1201, 1, ItemType::Weapon)};
   const ShopSellEntry entries[] = {{9, 10, 12}, {2, 25, 30}, {3, 250, 300}};
   shop.apply_sell_list(8, 0, entries, inventory);
   ASSERT_EQ(shop.sell_items.size(), 2u);  // index 9 is not held

@@ -67,8 +67,9 @@ TEST(FriendList, RemovesOnlyTheExactPair) {
 // a removal makes takes a new friend at the end.
 TEST(FriendList, HoldsAtMostItsBoundWithOneWarning) {
   kelvanor::test_support::LogCapture capture(spdlog::level::warn);
+  // (That the bound is what one full friend list carries is checked with
+  // the other lists' bounds, in the keyed list's tests.)
   const auto bound = static_cast<std::uint32_t>(FriendList::kMaxFriends);
-  EXPECT_EQ(bound, (0xFFFFu - 4u) / 32u);
   FriendList list;
   for (std::uint32_t i = 0; i < bound; ++i) {
     ASSERT_TRUE(list.upsert(pal("F" + std::to_string(i), 1000 + i, 5000 + i)));

@@ -91,6 +91,27 @@ TEST(Skill, ListHoldsOneEntryPerSkill) {
   list.set_skills({learned(4, 1), learned(5, 2)});
   ASSERT_EQ(list.skills().size(), 1u);
   EXPECT_EQ(list.skills()[0].level, 5);
+
+  // A skill added again is updated where it stands, its target type too;
+  // the level steps go through the list.
+  SkillData heal = learned(2, 2);
+  heal.skill = skill("AL_HEAL");
+  list.add_skill(heal);
+  heal.level = 4;
+  heal.target_type = kelvanor::models::enums::SkillTargetType::Ground;
+  list.add_skill(heal);
+  ASSERT_EQ(list.skills().size(), 2u);
+  const SkillData* held = list.get_skill_mut(skill("AL_HEAL"));
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held, &list.skills()[1]);
+  EXPECT_EQ(held->level, 4);
+  EXPECT_EQ(held->use_level_, 2);
+  EXPECT_EQ(held->target_type, kelvanor::models::enums::SkillTargetType::Ground);
+  list.step_use_level(skill("AL_HEAL"), true);
+  EXPECT_EQ(held->use_level_, 3);
+  list.step_use_level(skill("AL_HEAL"), false);
+  list.step_use_level(skill("AL_HEAL"), false);
+  EXPECT_EQ(held->use_level_, 1);
 }
 
 TEST(Skill, ItemSkillsAndTeleport) {

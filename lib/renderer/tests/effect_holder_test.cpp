@@ -559,6 +559,49 @@ TEST(EffectHolderQueries, RedFlashComesFromTheRedEffectsOnTheUnit) {
   EXPECT_FALSE(f.holder.has_red_body_flash(3));
 }
 
+// A unit's questions see every change to the live effects made since the
+// last one: a spawn, a removal by unit, by key or by effect, a move off the
+// unit, an expiry and a clear, each read right after it.
+TEST(EffectHolderQueries, AUnitsEffectsFollowEveryChange) {
+  Fixture f;
+  f.source->entries[EffectId::RedHit] = entry::Str{"red", 1000, false};
+  const auto flashing = [&f] {
+    std::vector<std::uint32_t> units;
+    for (std::uint32_t unit = 1; unit <= 4; ++unit) {
+      if (f.holder.has_red_body_flash(unit)) units.push_back(unit);
+    }
+    return units;
+  };
+  using Units = std::vector<std::uint32_t>;
+  EXPECT_EQ(flashing(), Units{});
+  f.push(EffectId::RedHit, attach::Entity{1});
+  f.push(EffectId::RedHit, attach::Entity{2}, 7);
+  f.push(EffectId::RedHit, attach::Entity{3});
+  f.drain();
+  EXPECT_EQ(flashing(), (Units{1, 2, 3}));
+  f.push(EffectId::RedHit, attach::Entity{4}, 8);
+  f.drain();
+  EXPECT_EQ(flashing(), (Units{1, 2, 3, 4}));
+  f.holder.remove_entity_effects(1);
+  EXPECT_EQ(flashing(), (Units{2, 3, 4}));
+  f.holder.despawn_by_key(7);
+  EXPECT_EQ(flashing(), (Units{3, 4}));
+  f.holder.despawn_effect_on_entity(EffectId::RedHit, 3);
+  EXPECT_EQ(flashing(), Units{4});
+  EXPECT_TRUE(f.holder.reposition_by_key(8, Point{1, 2, 3}));
+  EXPECT_EQ(flashing(), Units{});
+  f.push(EffectId::RedHit, attach::Entity{2});
+  f.drain();
+  EXPECT_EQ(flashing(), Units{2});
+  f.step(2.0F);  // past the effect's second
+  EXPECT_EQ(flashing(), Units{});
+  f.push(EffectId::RedHit, attach::Entity{1});
+  f.drain();
+  EXPECT_EQ(flashing(), Units{1});
+  f.holder.clear();
+  EXPECT_EQ(flashing(), Units{});
+}
+
 TEST(EffectHolderQueries, LiveStrNamesAreSortedByBytesAndDistinct) {
   Fixture f;
   f.source->entries[EffectId::Hit1] = entry::Str{"b", 1000, false};

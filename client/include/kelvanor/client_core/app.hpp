@@ -26,6 +26,7 @@
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/client_core/unit_sprite.hpp>
 #include <kelvanor/client_core/window_event.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/effects/random.hpp>
 #include <kelvanor/effects/status_buff.hpp>
@@ -65,7 +66,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -165,7 +165,7 @@ struct CaptureRouletteAnimation {
 struct AppGame {
   GameState game_state;
   // Unit id to its sprite's animation clock.
-  std::unordered_map<std::uint32_t, formats::act::SpriteAnimationState> sprite_animation_clocks;
+  common::ServerKeyedMap<std::uint32_t, formats::act::SpriteAnimationState> sprite_animation_clocks;
   Xorshift32 random;
   CreationPreviewKey creation_preview_key;
   CaptureRouletteAnimation capture_roulette;

@@ -18,6 +18,7 @@
 #include <kelvanor/client_core/test_seams.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/common/reported_once.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
@@ -72,7 +73,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -256,11 +256,11 @@ struct World {
   // In flight, at most kMaxArrows: added through `launch_arrow`.
   std::vector<game::arrow::ArrowProjectile> arrows;
   std::vector<FreezeShatter> freeze_shatters;
-  std::unordered_map<models::enums::EffectId, std::uint32_t> effect_values;
+  common::ServerKeyedMap<models::enums::EffectId, std::uint32_t> effect_values;
   game::KeyedMap<InViewTraits<game::FloorItem, kFloorItemsKind>> floor_items;  // by object id
   GroundUnits skill_units;
   // The hits due on a ground skill unit, for those `skill_units` holds.
-  std::unordered_map<std::uint32_t, game::scheduled_hit::ScheduledHitQueue> scheduled_hits;
+  common::ServerKeyedMap<std::uint32_t, game::scheduled_hit::ScheduledHitQueue> scheduled_hits;
   game::KeyedMap<InViewTraits<TrapUnit, kTrapsKind>> traps;
   // The ground skill units whose effect is shown, by unit id (the effect's
   // key).
@@ -270,7 +270,7 @@ struct World {
   GraffitiQueue graffiti_waiting;
   game::KeyedMap<InViewTraits<CastMark, kCastMarksKind>> cast_marks;
   // The bubbles of the units `skill_units` and `traps` hold.
-  std::unordered_map<std::uint32_t, TalkBoxBubble> talk_boxes;
+  common::ServerKeyedMap<std::uint32_t, TalkBoxBubble> talk_boxes;
 
   // Forgets everything that belongs to the map; the units in view and the
   // effect values stay.
@@ -636,7 +636,7 @@ struct AssetHandles {
   std::optional<FixedSprite> time_font;
   // Floor-item sprites by the item's object id (each item on the ground has
   // its own); emptied on every map change.
-  std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> floor_item_sprites;
+  common::ServerKeyedMap<std::uint32_t, std::shared_ptr<UnitSprite>> floor_item_sprites;
   // The shadow drawn under floor items.
   std::optional<FixedSprite> shadow;
 };
@@ -653,21 +653,21 @@ struct QuestMarker {
 };
 
 struct SpriteCaches {
-  std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> unit_sprites;
+  common::ServerKeyedMap<std::uint32_t, std::shared_ptr<UnitSprite>> unit_sprites;
   // The skinned model each unit shows, by unit id: the shared asset and the
   // unit's own playback values.
-  std::unordered_map<std::uint32_t, game::gr2_model::Gr2ModelInstance> gr2_instances;
-  std::unordered_map<std::uint32_t, std::shared_ptr<UnitSprite>> guild_member_sprites;
-  std::unordered_map<std::string, std::shared_ptr<UnitSprite>> by_name;
-  std::unordered_map<std::uint32_t, std::shared_ptr<CartVisual>> carts;  // by owner id
-  std::unordered_map<std::uint32_t, std::shared_ptr<FalconVisual>> falcons;
+  common::ServerKeyedMap<std::uint32_t, game::gr2_model::Gr2ModelInstance> gr2_instances;
+  common::ServerKeyedMap<std::uint32_t, std::shared_ptr<UnitSprite>> guild_member_sprites;
+  common::ServerKeyedMap<std::string, std::shared_ptr<UnitSprite>> by_name;
+  common::ServerKeyedMap<std::uint32_t, std::shared_ptr<CartVisual>> carts;  // by owner id
+  common::ServerKeyedMap<std::uint32_t, std::shared_ptr<FalconVisual>> falcons;
   // Cart sprites by cart type, for the cart-select previews.
-  std::unordered_map<std::uint8_t, std::shared_ptr<UnitSprite>> cart_type_sprites;
+  common::ServerKeyedMap<std::uint8_t, std::shared_ptr<UnitSprite>> cart_type_sprites;
   // The quest marks by NPC unit id, in id order.
   game::KeyedMap<InViewTraits<QuestMarker, kQuestMarkersKind>, std::map<std::uint32_t, QuestMarker>>
       quest_markers;
   // Loaded skinned models by model path, shared by every unit showing one.
-  std::unordered_map<std::string, std::shared_ptr<const game::gr2_model::Gr2Asset>> gr2_assets;
+  common::ServerKeyedMap<std::string, std::shared_ptr<const game::gr2_model::Gr2Asset>> gr2_assets;
   // Units whose model failed to load: sprite retries leave them alone.
   std::set<std::uint32_t> no_model;
   // The distinct player looks built at once: a server showing players that
@@ -744,7 +744,7 @@ struct PendingConfirms {
 // A ground unit on cell (x, y) that can be attacked (unit types 141, 143
 // and 152); of several, the one with the lowest id.
 [[nodiscard]] std::optional<std::uint32_t> attackable_unit_at(
-    const std::unordered_map<std::uint32_t, TrapUnit>& units, std::int32_t x, std::int32_t y);
+    const common::ServerKeyedMap<std::uint32_t, TrapUnit>& units, std::int32_t x, std::int32_t y);
 
 struct GameState {
   World world;

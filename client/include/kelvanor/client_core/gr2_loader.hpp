@@ -20,6 +20,7 @@
 #pragma once
 
 #include <kelvanor/common/channel.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/formats/gr2/model.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/game/gr2_model.hpp>
@@ -37,7 +38,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 namespace kelvanor::client_core {
@@ -120,7 +120,7 @@ class Gr2Loader {
   std::map<std::string, std::vector<std::uint32_t>> pending_;
   // For each waiting unit, how many pending paths list it: the frame asks
   // for every unit, so the answer must not scan every path.
-  std::unordered_map<std::uint32_t, std::uint32_t> waiting_;
+  common::ServerKeyedMap<std::uint32_t, std::uint32_t> waiting_;
   std::uint64_t generation_ = 0;
   std::jthread worker_;
 };

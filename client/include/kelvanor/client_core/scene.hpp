@@ -12,6 +12,7 @@
 
 #include <kelvanor/client_core/frame.hpp>
 #include <kelvanor/client_core/game_state.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
@@ -38,7 +39,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kelvanor::client_core {
@@ -163,7 +163,7 @@ struct UnitFrames {
     renderer::sprite_projection::ScreenProjection placed;
     renderer::Float2 placed_ground_gradient{};
   };
-  std::unordered_map<std::uint32_t, Entry> units;
+  common::ServerKeyedMap<std::uint32_t, Entry> units;
   std::uint64_t lists = 0;
   // The view the last list projected under (the camera's matrices, the
   // screen, the map), and a count that moves on whenever it changes.
@@ -188,7 +188,7 @@ using SkinnedDraws = std::map<std::uint32_t, renderer::Gr2ModelDraw>;
 // `frames` while it and the view stay put.
 [[nodiscard]] std::vector<RenderEntry> unit_render_list(
     const ProjectionView& view, const game::EntityCollection& units, const SpriteCaches& sprites,
-    const std::unordered_map<std::uint32_t, formats::act::SpriteAnimationState>& clocks,
+    const common::ServerKeyedMap<std::uint32_t, formats::act::SpriteAnimationState>& clocks,
     UnitFrames& frames, const SkinnedDraws* skinned = nullptr);
 
 // The pick rectangle and overhead anchor of a unit drawn as a skinned model,
@@ -275,13 +275,13 @@ void append_arrow_draws(std::span<const game::arrow::ArrowProjectile> arrows,
                         std::vector<effects::EffectPrimitiveDraw>& out);
 // One world quad (owned texture key) per graffiti with a picture, 18 half-cells across, lifted
 // 0.3 above the ground (-0.3 off the grid) and turned by its angle.
-void append_graffiti_draws(const std::unordered_map<std::uint32_t, Graffiti>& graffiti,
+void append_graffiti_draws(const common::ServerKeyedMap<std::uint32_t, Graffiti>& graffiti,
                            const formats::gat::GatFile& gat, const formats::MapCoordinates& coords,
                            std::vector<effects::EffectPrimitiveDraw>& out);
 // One world quad per cell of each area mark that lies on the map, the mark's
 // picture spread over the whole area and turned by its angle, pulsing in
 // alpha as it turns.
-void append_cast_mark_draws(const std::unordered_map<std::uint32_t, CastMark>& marks,
+void append_cast_mark_draws(const common::ServerKeyedMap<std::uint32_t, CastMark>& marks,
                             const formats::gat::GatFile& gat, const formats::MapCoordinates& coords,
                             std::vector<effects::EffectPrimitiveDraw>& out);
 

@@ -95,8 +95,8 @@ Bytes finish_request(std::string_view builder, packets::Packet& record,
 }
 
 std::string_view fit_text_tail(std::string_view text, std::size_t used) {
-  if (used >= kMaxMessageLength) return {};
-  std::size_t room = kMaxMessageLength - used;
+  if (used >= packets::kLargestMessageBytes) return {};
+  std::size_t room = packets::kLargestMessageBytes - used;
   if (text.size() <= room) return text;
   // Back off to the start of the character that does not fit whole.
   while (room > 0 && (static_cast<unsigned char>(text[room]) & 0xC0) == 0x80) --room;
@@ -104,7 +104,7 @@ std::string_view fit_text_tail(std::string_view text, std::size_t used) {
 }
 
 std::optional<std::int16_t> length_field(std::string_view builder, std::size_t total) {
-  if (total > kMaxMessageLength) {
+  if (total > packets::kLargestMessageBytes) {
     sender_log().error("{}: not built: {} bytes do not fit in one message", builder, total);
     return std::nullopt;
   }

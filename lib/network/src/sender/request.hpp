@@ -21,6 +21,7 @@
 
 #include <kelvanor/packets/codec.hpp>
 #include <kelvanor/packets/layout.hpp>
+#include <kelvanor/packets/lengths.hpp>
 
 namespace kelvanor::network::sender {
 
@@ -105,9 +106,6 @@ template <class T>
 // The requests with one id in every version are checked against the newest
 // decode table: their ids mean them in every version the client speaks.
 inline constexpr PacketVer kOneIdVersion = std::numeric_limits<PacketVer>::max();
-
-// The largest message the 16-bit length field can describe.
-inline constexpr std::size_t kMaxMessageLength = 65535;
 
 // The longest start of `text` that fits in a message whose other parts take
 // `used` bytes, cut at a UTF-8 character boundary.

@@ -400,6 +400,7 @@ void EffectHolder::spawn(effects::SpawnRequest request, const PositionLookup& po
                   seed,
                   request.id};
   effects_.push_back(std::move(held));
+  by_unit_stale_ = true;
 }
 
 void EffectHolder::update(const effects::FrameContext& context, const FacingLookup& facing_of,
@@ -475,6 +476,7 @@ void EffectHolder::update(const effects::FrameContext& context, const FacingLook
     }
   }
   effects_.erase(effects_.begin() + static_cast<std::ptrdiff_t>(kept), effects_.end());
+  by_unit_stale_ = true;
 
   for (const auto& shake : shakes) request_shake(shake.amplitude, shake.duration_ms);
   if (shake_.duration > 0.0F) shake_.elapsed += dt;
@@ -523,10 +525,31 @@ EffectHolder::drain_number_requests() {
   return out;
 }
 
-BodyChannels EffectHolder::body_channels_for_entity(std::uint32_t unit_id) const {
+std::span<const std::pair<std::uint32_t, std::uint32_t>> EffectHolder::effects_of(
+    std::uint32_t unit_id) const {
   apply_removals();
+  if (by_unit_stale_) {
+    by_unit_.clear();
+    for (std::size_t i = 0; i < effects_.size(); ++i) {
+      if (const auto unit = first_unit(effects_[i].attach);
+          unit && (std::holds_alternative<effects::attach::Entity>(effects_[i].attach) ||
+                   std::holds_alternative<effects::attach::Link>(effects_[i].attach))) {
+        by_unit_.emplace_back(*unit, static_cast<std::uint32_t>(i));
+      }
+    }
+    std::sort(by_unit_.begin(), by_unit_.end());
+    by_unit_stale_ = false;
+  }
+  const auto first = std::lower_bound(by_unit_.begin(), by_unit_.end(), std::pair{unit_id, 0U});
+  auto last = first;
+  while (last != by_unit_.end() && last->first == unit_id) ++last;
+  return {first, last};
+}
+
+BodyChannels EffectHolder::body_channels_for_entity(std::uint32_t unit_id) const {
   BodyChannels channels;
-  for (const auto& held : effects_) {
+  for (const auto& [unit, place] : effects_of(unit_id)) {
+    const HeldEffect& held = effects_[place];
     if (const auto* burst = std::get_if<BurstPayload>(&held.payload)) {
       const auto& e = burst->emitter;
       if (on_unit(held, unit_id) && e.body_flash) {
@@ -566,8 +589,8 @@ BodyChannels EffectHolder::body_channels_for_entity(std::uint32_t unit_id) const
 
 std::optional<effects::BodyAction> EffectHolder::take_body_action_for_entity(
     std::uint32_t unit_id) {
-  apply_removals();
-  for (const auto& held : effects_) {
+  for (const auto& [unit, place] : effects_of(unit_id)) {
+    const HeldEffect& held = effects_[place];
     auto* effect = code_effect(held);
     if (effect == nullptr || !on_unit(held, unit_id)) continue;
     if (const auto action = effect->take_body_action()) return action;
@@ -577,18 +600,20 @@ std::optional<effects::BodyAction> EffectHolder::take_body_action_for_entity(
 
 std::optional<effects::AfterimageParams> EffectHolder::afterimage_params_for_entity(
     std::uint32_t unit_id) const {
-  apply_removals();
-  for (auto it = effects_.rbegin(); it != effects_.rend(); ++it) {
-    const auto* effect = code_effect(*it);
-    if (effect == nullptr || !on_unit(*it, unit_id)) continue;
+  const auto places = effects_of(unit_id);
+  for (auto it = places.rbegin(); it != places.rend(); ++it) {
+    const HeldEffect& held = effects_[it->second];
+    const auto* effect = code_effect(held);
+    if (effect == nullptr || !on_unit(held, unit_id)) continue;
     if (const auto params = effect->body_afterimage()) return params;
   }
   return std::nullopt;
 }
 
 bool EffectHolder::has_red_body_flash(std::uint32_t unit_id) const {
-  apply_removals();
-  return std::any_of(effects_.begin(), effects_.end(), [unit_id](const HeldEffect& held) {
+  const auto places = effects_of(unit_id);
+  return std::any_of(places.begin(), places.end(), [&](const auto& entry) {
+    const HeldEffect& held = effects_[entry.second];
     return on_unit(held, unit_id) &&
            (held.id == EffectId::Redlightbody || held.id == EffectId::RedHit ||
             held.id == EffectId::MadnessRed);
@@ -617,6 +642,7 @@ void EffectHolder::despawn_effect_on_entity(EffectId id, std::uint32_t unit_id) 
   apply_removals();
   std::erase_if(effects_,
                 [&](const HeldEffect& held) { return held.id == id && on_unit(held, unit_id); });
+  by_unit_stale_ = true;
 }
 
 void EffectHolder::remove_entity_effects(std::uint32_t unit_id) {
@@ -633,12 +659,14 @@ void EffectHolder::apply_removals() const {
   });
   removed_units_.clear();
   removed_keys_.clear();
+  by_unit_stale_ = true;
 }
 
 void EffectHolder::clear() {
   removed_units_.clear();
   removed_keys_.clear();
   effects_.clear();
+  by_unit_stale_ = true;
   shake_ = Shake{};
   afterimages_.clear();
   pending_sounds_.clear();
@@ -650,6 +678,7 @@ bool EffectHolder::reposition_by_key(std::uint32_t key, std::array<float, 3> pos
   for (auto& held : effects_) {
     if (held.key != key) continue;
     matched = true;
+    by_unit_stale_ = true;
     held.attach = effects::attach::WorldPos{position};
     if (auto* effect = code_effect(held)) effect->set_position(position);
   }

@@ -260,7 +260,7 @@ void GuildWindow::reset_view() {
 }
 
 void GuildWindow::rebuild_pos_edits(const Guild& guild) {
-  std::vector<GuildPosition> positions = guild.positions.rows();
+  std::vector<GuildPosition> positions(guild.positions.begin(), guild.positions.end());
   std::ranges::stable_sort(positions, {}, &GuildPosition::position_id);
   pos_edits.clear();
   pos_edits.reserve(positions.size());

@@ -297,15 +297,7 @@ std::vector<st::events::GameEvent> SkillTreeWindow::build(ui_core::UiFrame& fram
       st::draw_tooltip(frame, tooltip_frame, s, name, tables.skill_descriptions, x, r);
     }
   }
-  for (const st::LevelStep& step : steps) {
-    if (st::SkillData* s = list.get_skill_mut(step.skill)) {
-      if (step.up) {
-        (void)s->increment_use_level();
-      } else {
-        s->decrement_use_level();
-      }
-    }
-  }
+  for (const st::LevelStep& step : steps) list.step_use_level(step.skill, step.up);
 
   const float fy = y + st::kTitleBand + st::kBodyHeight;
   st::chrome::draw_footer(frame, x, fy, st::kWidth, st::kFooterHeight, has_textures);

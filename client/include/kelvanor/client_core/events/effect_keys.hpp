@@ -6,12 +6,12 @@
 // Threads: main thread only. Failure: nothing fails.
 #pragma once
 
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,23 +33,23 @@ struct EffectKeys {
     models::enums::EffectId id;
     std::uint32_t key = 0;
   };
-  using UnitKeys = std::unordered_map<std::uint32_t, std::uint32_t>;
+  using UnitKeys = common::ServerKeyedMap<std::uint32_t, std::uint32_t>;
 
   // The screen-wide status overlay of the local player.
   std::optional<std::uint32_t> overlay;
   // Ordered by unit first, so that a unit's entries are found together.
   std::map<std::pair<std::uint32_t, std::uint16_t>, std::uint32_t> status_auras;
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> opt3_auras;
-  std::unordered_map<std::uint32_t, LevelAura> level_auras;
+  common::ServerKeyedMap<std::uint32_t, LevelAura> level_auras;
   UnitKeys boss_auras;
-  std::unordered_map<std::uint32_t, PkRankAura> pk_rank_auras;
+  common::ServerKeyedMap<std::uint32_t, PkRankAura> pk_rank_auras;
   UnitKeys warp_portals;
   UnitKeys spirit_spheres;
   UnitKeys sight_auras;
   UnitKeys ruwach_auras;
-  std::unordered_map<models::enums::EffectId, std::uint32_t> map_wide;
+  common::ServerKeyedMap<models::enums::EffectId, std::uint32_t> map_wide;
   // Per unit, oldest first: one per effect id, a bounded number per unit.
-  std::unordered_map<std::uint32_t, std::vector<ShownEffect>> shown_effects;
+  common::ServerKeyedMap<std::uint32_t, std::vector<ShownEffect>> shown_effects;
   std::uint32_t counter = 0;
 
   // A new key: the counter with the top bit set, so that keyed effects never

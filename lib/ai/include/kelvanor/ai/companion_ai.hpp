@@ -12,12 +12,12 @@
 #include <kelvanor/ai/measures.hpp>
 #include <kelvanor/ai/owner_command.hpp>
 #include <kelvanor/ai/tactics.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace kelvanor::ai {
@@ -153,7 +153,7 @@ class CompanionAi {
   bool follow_throttle = false;
   std::uint32_t follow_time = 0;
   // Unit id → the clock when it was last given up as unreachable.
-  std::unordered_map<std::uint32_t, std::uint32_t> unreachable;
+  common::ServerKeyedMap<std::uint32_t, std::uint32_t> unreachable;
   bool cast_pending = false;
   std::uint16_t cast_skill = 0;
   std::uint32_t cast_wait_until = 0;

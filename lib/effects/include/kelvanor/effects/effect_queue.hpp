@@ -6,6 +6,7 @@
 // Failure: nothing here fails.
 #pragma once
 
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/models/enums/effect_id.hpp>
 
 #include <array>
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -148,7 +148,7 @@ class EffectQueue {
   mutable std::vector<SpawnRequest> requests_;
   std::vector<std::uint32_t> despawned_;
   // Despawned key to how many requests were queued when it was despawned.
-  mutable std::unordered_map<std::uint32_t, std::size_t> drops_;
+  mutable common::ServerKeyedMap<std::uint32_t, std::size_t> drops_;
 };
 
 // Seconds a travelling effect of `id` needs to reach a target `distance`

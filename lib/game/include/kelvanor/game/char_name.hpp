@@ -8,6 +8,7 @@
 // while one asked for takes the place of one nobody asked for.
 #pragma once
 
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/game/keyed_list.hpp>
 
 #include <cstddef>
@@ -15,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kelvanor::game {
@@ -57,7 +57,7 @@ class CharNameCache {
   // The ids of the names kept that nobody asked for, the newest last: the
   // first to give way to an asked one.
   std::vector<std::uint32_t> unasked_;
-  std::unordered_map<std::uint32_t, std::uint64_t> requests_;
+  common::ServerKeyedMap<std::uint32_t, std::uint64_t> requests_;
   // While full, the earliest time a sweep of `requests_` can free room.
   std::uint64_t next_sweep_ms_ = 0;
 };

@@ -8,6 +8,7 @@
 // inventory does not hold changes nothing.
 #pragma once
 
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/game/char_name.hpp>
 #include <kelvanor/game/inventory.hpp>
 #include <kelvanor/game/mail.hpp>
@@ -19,7 +20,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,7 +52,7 @@ struct Character {
   std::vector<std::uint8_t> byte_list;  // held for the client core
   skill::ItemSkills item_skills;
   CharNameCache name_cache;
-  std::unordered_map<std::uint32_t, std::uint32_t> id_map;  // held for the client core
+  common::ServerKeyedMap<std::uint32_t, std::uint32_t> id_map;  // held for the client core
   std::uint32_t skill_points = 0;
   std::uint32_t status_points = 0;
   std::uint32_t hp = 0;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <kelvanor/game/keyed_list.hpp>
+#include <kelvanor/packets/lengths/chat.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -25,12 +26,12 @@ struct ChatRoomMember {
 };
 
 // The members of the room the player is in, by name: as many as one full
-// room entry message carries (an 8-byte header, 28 bytes a member, within
-// the 16-bit length: 2,340).
+// room entry message carries (2,340).
 struct ChatRoomMemberRows {
   using Row = ChatRoomMember;
   using Key = std::string;
-  static constexpr std::size_t kBound = (0xFFFF - 8) / 28;
+  static constexpr std::size_t kBound =
+      packets::most_records(packets::lengths::PacketZcEnterRoom, packets::lengths::RoomMember);
   [[nodiscard]] static const Key& key_of(const ChatRoomMember& member) { return member.name; }
   static void warn_full(const ChatRoomMember& refused);
 };

@@ -9,13 +9,13 @@
 // dropped.
 #pragma once
 
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/game/entity.hpp>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kelvanor::game::data_table {
@@ -26,7 +26,7 @@ namespace kelvanor::game {
 
 class EntityCollection {
  public:
-  using Units = std::unordered_map<std::uint32_t, Entity>;
+  using Units = common::ServerKeyedMap<std::uint32_t, Entity>;
 
   // Stores the unit under its id, replacing a unit with the same id.
   void insert(Entity unit);
@@ -103,10 +103,10 @@ class EntityCollection {
 
   std::optional<std::uint32_t> player_;
   Units units_;
-  std::unordered_map<std::uint32_t, std::uint32_t> aliases_;
+  common::ServerKeyedMap<std::uint32_t, std::uint32_t> aliases_;
   // The same aliases by unit, so that a unit leaving finds its own without
   // a pass over every alias.
-  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> accounts_of_;
+  common::ServerKeyedMap<std::uint32_t, std::vector<std::uint32_t>> accounts_of_;
   // The units inserted since the flags were last cleared: a frame's end
   // visits these, not every unit.
   std::vector<std::uint32_t> spawned_;

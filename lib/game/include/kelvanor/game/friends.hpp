@@ -10,6 +10,7 @@
 
 #include <kelvanor/game/event_records.hpp>
 #include <kelvanor/game/keyed_list.hpp>
+#include <kelvanor/packets/lengths/friend_family.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,12 +23,6 @@ namespace kelvanor::game::friends {
 // The list's entry is the record the friend-list events carry.
 using Friend = event::FriendData;
 
-// The friend list message: a 4-byte header, then one 32-byte record per
-// friend, within the 16-bit total length of every message.
-inline constexpr std::size_t kLargestMessageBytes = 0xFFFF;
-inline constexpr std::size_t kFriendListHeaderBytes = 4;
-inline constexpr std::size_t kFriendRecordBytes = 32;
-
 struct FriendRows {
   using Row = Friend;
   using Key = std::uint64_t;
@@ -35,7 +30,7 @@ struct FriendRows {
   // that the server's own list always fits; only a server adding ever new
   // friends unasked goes past it.
   static constexpr std::size_t kBound =
-      (kLargestMessageBytes - kFriendListHeaderBytes) / kFriendRecordBytes;
+      packets::most_records(packets::lengths::PacketZcFriendsList, packets::lengths::FRIEND);
   [[nodiscard]] static Key key(std::uint32_t account_id, std::uint32_t char_id) {
     return (static_cast<Key>(account_id) << 32U) | char_id;
   }
@@ -47,7 +42,9 @@ class FriendList {
  public:
   static constexpr std::size_t kMaxFriends = FriendRows::kBound;
 
-  [[nodiscard]] const std::vector<Friend>& friends() const { return friends_.rows(); }
+  // The friends in order, read as the list they are (a reference stays
+  // true through later changes).
+  [[nodiscard]] const KeyedList<FriendRows>& friends() const { return friends_; }
 
   // Replaces the whole list (its first kMaxFriends).
   void set_all(std::vector<Friend> list) { friends_.assign(std::move(list)); }

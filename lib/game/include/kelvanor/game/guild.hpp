@@ -11,6 +11,8 @@
 
 #include <kelvanor/game/event_records.hpp>
 #include <kelvanor/game/keyed_list.hpp>
+#include <kelvanor/packets/lengths/guild_info.hpp>
+#include <kelvanor/packets/lengths/guild_membership.hpp>
 
 #include <chrono>
 #include <cstddef>
@@ -84,22 +86,24 @@ inline constexpr std::uint32_t kUnknownRanking = 2147483647;
 using GuildSkill = event::SkillInfo;
 
 // The lists a guild message adds to one entry at a time: each holds as many
-// entries as one full message of its kind carries (within the 16-bit
-// length, a 4-byte header), so that the server's own list always fits; a
-// new entry past it is not kept (one warning for the guild's lifetime).
-// The positions by id (16-byte records: 4,095).
+// entries as one full message of its kind carries, so that the server's own
+// list always fits; a new entry past it is not kept (one warning for the
+// guild's lifetime).
+// The positions by id (4,095).
 struct PositionRows {
   using Row = GuildPosition;
   using Key = std::int32_t;
-  static constexpr std::size_t kBound = (0xFFFF - 4) / 16;
+  static constexpr std::size_t kBound = packets::most_records(
+      packets::lengths::PacketZcPositionInfo, packets::lengths::GuildMemberPositionInfo);
   [[nodiscard]] static Key key_of(const GuildPosition& position) { return position.position_id; }
   static void warn_full(const GuildPosition& refused);
 };
-// The related guilds by guild id and relation (32-byte records: 2,047).
+// The related guilds by guild id and relation (2,047).
 struct RelationRows {
   using Row = GuildRelation;
   using Key = std::uint64_t;
-  static constexpr std::size_t kBound = (0xFFFF - 4) / 32;
+  static constexpr std::size_t kBound = packets::most_records(
+      packets::lengths::PacketZcMyguildBasicInfo, packets::lengths::RelatedGuild);
   [[nodiscard]] static Key key(std::int32_t gdid, std::int32_t relation) {
     return static_cast<Key>(static_cast<std::uint32_t>(gdid)) << 32U |
            static_cast<std::uint32_t>(relation);
@@ -107,12 +111,13 @@ struct RelationRows {
   [[nodiscard]] static Key key_of(const GuildRelation& r) { return key(r.gdid, r.relation); }
   static void warn_full(const GuildRelation& refused);
 };
-// The expelled members by name, a name expelled twice listed twice
-// (64-byte records, the smaller layout: 1,023).
+// The expelled members by name, a name expelled twice listed twice (1,023,
+// in the shorter of the two record layouts).
 struct BanRows {
   using Row = GuildBanEntry;
   using Key = std::string;
-  static constexpr std::size_t kBound = (0xFFFF - 4) / 64;
+  static constexpr std::size_t kBound =
+      packets::most_records(packets::lengths::PacketZcBanList, packets::lengths::GuildBanInfo);
   [[nodiscard]] static const Key& key_of(const GuildBanEntry& entry) { return entry.name; }
   static void warn_full(const GuildBanEntry& refused);
 };

@@ -5,9 +5,10 @@
 // clock in seconds.
 #pragma once
 
+#include <kelvanor/common/seeded_hash.hpp>
+
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 namespace kelvanor::game::minimap_mark {
 
@@ -20,7 +21,7 @@ struct MinimapMarkEntry {
 
 class MinimapMarks {
  public:
-  using Marks = std::unordered_map<std::uint8_t, MinimapMarkEntry>;
+  using Marks = common::ServerKeyedMap<std::uint8_t, MinimapMarkEntry>;
 
   static constexpr float kTimedMarkSeconds = 15.0f;
 

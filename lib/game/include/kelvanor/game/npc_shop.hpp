@@ -75,7 +75,7 @@ struct NpcShopData {
   // holds.
   std::vector<std::string> apply_sell_list(std::uint32_t npc_id, std::uint32_t dialog_npc_id,
                                            std::span<const ShopSellEntry> entries,
-                                           const std::vector<Item>& inventory_items);
+                                           const ItemList& inventory_items);
   void open_buy(std::uint32_t npc_id, std::vector<ShopBuyItem> rows);
   void open_sell(std::uint32_t npc_id, std::vector<ShopSellItem> rows);
   void close();

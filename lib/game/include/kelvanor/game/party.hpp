@@ -9,6 +9,7 @@
 #pragma once
 
 #include <kelvanor/game/keyed_list.hpp>
+#include <kelvanor/packets/lengths/party.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -35,10 +36,10 @@ struct PartyMember {
 struct PartyRows {
   using Row = PartyMember;
   using Key = std::uint32_t;
-  // As many members as one full party list message carries (a 28-byte
-  // header, 46 bytes a member, within the 16-bit length: 1,424), so that
-  // the server's own list always fits.
-  static constexpr std::size_t kBound = (0xFFFF - 28) / 46;
+  // As many members as one full party list message carries (1,424), so
+  // that the server's own list always fits.
+  static constexpr std::size_t kBound =
+      packets::most_records(packets::lengths::PacketZcGroupList, packets::lengths::GroupmemberInfo);
   [[nodiscard]] static Key key_of(const PartyMember& member) { return member.account_id; }
   static void warn_full(const PartyMember& refused);
 };

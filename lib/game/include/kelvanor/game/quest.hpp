@@ -73,7 +73,8 @@ class QuestLog {
  public:
   static constexpr std::size_t kMaxQuests = QuestRows::kBound;
 
-  [[nodiscard]] const std::vector<Quest>& quests() const { return quests_.rows(); }
+  // The quests in order, read as the list they are.
+  [[nodiscard]] const KeyedList<QuestRows>& quests() const { return quests_; }
 
   // Appends an active quest; a held id keeps the held quest.
   void add(const QuestMissionData& mission);

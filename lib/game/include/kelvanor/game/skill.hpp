@@ -8,6 +8,8 @@
 // list does not hold changes nothing.
 #pragma once
 
+#include <kelvanor/common/seeded_hash.hpp>
+#include <kelvanor/game/keyed_list.hpp>
 #include <kelvanor/models/enums/skill.hpp>
 #include <kelvanor/models/enums/skill_enums.hpp>
 
@@ -16,7 +18,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kelvanor::game::event {
@@ -49,6 +50,16 @@ struct SkillData {
   [[nodiscard]] std::string icon_path() const { return skill_icon_path(skill); }
 };
 
+// The rows of the learned skills, one per skill: as many as the game knows
+// skills, so that every list a server sends fits.
+struct SkillRows {
+  using Row = SkillData;
+  using Key = SkillEnum;
+  static constexpr std::size_t kBound = SkillEnum::kCount;
+  [[nodiscard]] static Key key_of(const SkillData& data) { return data.skill; }
+  static void warn_full(const SkillData& refused);
+};
+
 class SkillList {
  public:
   // Replaces the list, each skill used at its level; the icon paths in order.
@@ -59,13 +70,21 @@ class SkillList {
   void update_skill(SkillEnum skill, std::int16_t level, std::uint16_t sp, std::uint16_t range,
                     std::uint8_t upgradable);
   void add_skill(const SkillData& data);
+  // Raises or lowers the selected use level of the skill (nothing when the
+  // list does not hold it).
+  void step_use_level(SkillEnum skill, bool up);
   // Replaces the list; as above, at most one entry per skill.
   void set_skills(std::vector<SkillData> skills);
-  [[nodiscard]] SkillData* get_skill_mut(SkillEnum skill);
-  [[nodiscard]] const std::vector<SkillData>& skills() const { return skills_; }
+  // The skill's entry, or none; entries change only through the operations
+  // above.
+  [[nodiscard]] const SkillData* get_skill_mut(SkillEnum skill) const {
+    return skills_.find(skill);
+  }
+  // The entries in the server's order, read as the list they are.
+  [[nodiscard]] const KeyedList<SkillRows>& skills() const { return skills_; }
 
  private:
-  std::vector<SkillData> skills_;
+  KeyedList<SkillRows> skills_;
 };
 
 // One grant of a skill by an item: the level, the SP cost, the attack range
@@ -95,7 +114,7 @@ class ItemSkills {
   void clear() { grants_.clear(); }
 
  private:
-  std::unordered_map<std::uint32_t, std::uint64_t> grants_;
+  common::ServerKeyedMap<std::uint32_t, std::uint64_t> grants_;
 };
 
 // The destination to choose at once for a level-1 Teleport: the only name

@@ -13,6 +13,7 @@
 // origin or skip what needs them.
 #pragma once
 
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/effects/effect_queue.hpp>
 #include <kelvanor/effects/factory.hpp>
@@ -30,7 +31,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -388,6 +388,11 @@ class EffectHolder {
   void spawn(effects::SpawnRequest request, const PositionLookup& position_of);
   // Drops the effects of the recorded units and keys in one pass.
   void apply_removals() const;
+  // The places in `effects_` of the effects on the unit and of the links it
+  // casts, in holder order: a unit's questions in a frame read its own
+  // effects, not every live one.
+  [[nodiscard]] std::span<const std::pair<std::uint32_t, std::uint32_t>> effects_of(
+      std::uint32_t unit_id) const;
   void request_shake(float amplitude, std::uint32_t duration_ms);
 
   std::shared_ptr<EffectSource> source_;
@@ -395,8 +400,13 @@ class EffectHolder {
   // Recorded removals are carried out by the readers too, hence mutable
   // (main thread only, like everything here).
   mutable std::vector<HeldEffect> effects_;
-  mutable std::unordered_set<std::uint32_t> removed_units_;
-  mutable std::unordered_set<std::uint32_t> removed_keys_;
+  // (unit, place) of each effect on a unit or link from one, by unit then
+  // place; made again at the first lookup after `effects_` changed (its
+  // storage kept between frames).
+  mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> by_unit_;
+  mutable bool by_unit_stale_ = true;
+  mutable common::ServerKeyedSet<std::uint32_t> removed_units_;
+  mutable common::ServerKeyedSet<std::uint32_t> removed_keys_;
   std::vector<AfterimageSnapshot> afterimages_;
   std::vector<effects::SfxEmission> pending_sounds_;
   std::uint64_t spawn_counter_ = 0;
