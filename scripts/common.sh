@@ -44,7 +44,12 @@ export_gl_threads() {
 # The environment the check build's programs run in; each value the caller
 # has set is kept.
 export_check_environment() {
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+  # Without following __tls_get_addr: clang 14's sanitizer guesses where a
+  # library's dynamic thread-local block starts from a header glibc 2.36 no
+  # longer writes, and the leak check then scans an unmapped range and
+  # crashes ("Tracer caught signal 11") when the GL driver's block lies at
+  # 16 bytes into a page. Only libraries loaded at run time have such blocks.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   # Third-party libraries (GL driver, X11, SDL) keep some memory to the end.
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0}

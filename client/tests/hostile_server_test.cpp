@@ -1221,7 +1221,8 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          m.title = "Sala";
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).chat_rooms.iter().size(); }, "chat rooms in view", true, true},
+       [&](const App& a) { return gs(a).chat_rooms.iter().size(); }, "chat rooms in view", true,
+       true},
       {"floor items", game::kMaxInView, none,
        [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcItemEntry m;

@@ -94,8 +94,9 @@ void expect_matches(const FullList& list, const std::vector<Row>& model,
         << step << ", key " << model[i].id;
   }
   for (const std::uint32_t key : gone) {
-    if (std::none_of(model.begin(), model.end(), [key](const Row& row) { return row.id == key; }))
+    if (std::none_of(model.begin(), model.end(), [key](const Row& row) { return row.id == key; })) {
       EXPECT_EQ(list.find(key), nullptr) << step << ", key " << key;
+    }
   }
   EXPECT_EQ(std::vector<Row>(list.begin(), list.end()).size(), model.size()) << step;
 }
