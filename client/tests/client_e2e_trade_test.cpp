@@ -535,11 +535,14 @@ TEST(TradeEndToEnd, TradeBuyUseTheStorageAndTheCartInsertACardAndVend) {
 // At packet version 20111102 a unit carries one id, its account: the
 // player asks Bia, known by her account alone, to trade from her menu
 // ("Deal"), and the trade window's title names her both when she accepts
-// with the plain answer, which names nobody, and with the longer one,
-// which names her character, a number the client cannot place, and whose
-// level is then not shown. Her title is the one a trade she asked for
-// shows, unlike Cid's. While the trade is open, her own trade question
-// closes unasked and Cid's is answered no, neither shown.
+// with the plain answer, which names nobody and carries no level, and with
+// the longer one, which names her character, a number the client cannot
+// place; but hers was the one request awaited, so the answer is hers, and
+// so is the level it carries: the title shows "Nv.20", as when her own
+// question, accepted, is answered naming the character it named at level
+// 20. Her titles are the ones trades she asked for show, unlike Cid's.
+// While the trade is open, her own trade question closes unasked and Cid's
+// is answered no, neither shown.
 TEST(TradeEndToEnd, WhereAUnitCarriesOneIdTheOneAskedIsNamedByTheLongerAnswer) {
   constexpr std::uint32_t kBiaAccount = 2000777;
   constexpr std::uint32_t kBiaCharacter = 150777;
@@ -636,7 +639,9 @@ TEST(TradeEndToEnd, WhereAUnitCarriesOneIdTheOneAskedIsNamedByTheLongerAnswer) {
     return test_support::wire(asks, ver);
   };
   std::size_t answers = 0;
-  const auto accepted_question = [&](std::u32string_view name) -> ::testing::AssertionResult {
+  const auto accepted_question =
+      [&](std::u32string_view name,
+          const testing::MessageBytes& answer) -> ::testing::AssertionResult {
     zone.push(question(name));
     if (auto shown = client.wait_for_screen(testing::question_shown, "the trade question");
         !shown) {
@@ -646,17 +651,27 @@ TEST(TradeEndToEnd, WhereAUnitCarriesOneIdTheOneAskedIsNamedByTheLongerAnswer) {
     if (!zone.wait_for("PacketCzAckExchangeItem", RunningClient::kDeadline, ++answers)) {
       return ::testing::AssertionFailure() << "no answer to the trade question";
     }
-    zone.push(test_support::wire(plain, ver));
+    zone.push(answer);
     return client.wait_for_screen(trade_shown, "the trade window");
   };
-  ASSERT_TRUE(accepted_question(U"Cid"));
+  ASSERT_TRUE(accepted_question(U"Cid", test_support::wire(plain, ver)));
   const Capture cid = client.last;
   ASSERT_TRUE(cancelled());
-  ASSERT_TRUE(accepted_question(U"Bia"));
+  ASSERT_TRUE(accepted_question(U"Bia", test_support::wire(plain, ver)));
   const Capture named = client.last;
   ASSERT_TRUE(cancelled());
   ASSERT_GT(testing::pixels_changed(named, client.last, title), 100) << "no title drawn";
   ASSERT_GT(testing::pixels_changed(cid, named, title), 20) << "the title names nobody";
+  // The longer answer naming the character her question named: her level
+  // beside her name.
+  packets::PacketZcAckExchangeItem2 at_twenty;
+  at_twenty.result = 3;
+  at_twenty.gid = kBiaAccount;
+  at_twenty.level = 20;
+  ASSERT_TRUE(accepted_question(U"Bia", test_support::wire(at_twenty, ver)));
+  const Capture twenty = client.last;
+  ASSERT_TRUE(cancelled());
+  ASSERT_GT(testing::pixels_changed(named, twenty, title), 20) << "no level in the title";
 
   const auto names_bia = [&](const Capture& c) {
     return testing::pixels_changed(named, c, title) == 0;
@@ -664,14 +679,16 @@ TEST(TradeEndToEnd, WhereAUnitCarriesOneIdTheOneAskedIsNamedByTheLongerAnswer) {
   ASSERT_TRUE(accepted_after_deal(test_support::wire(plain, ver)));
   ASSERT_TRUE(client.wait_for_screen(names_bia, "the trade window naming Bia"));
   ASSERT_TRUE(cancelled());
-  // The longer answer's level may be anyone's: the title shows none, as
-  // the plain answer's.
+  // The longer answer, to her one request awaited, is hers: "Nv.20".
   packets::PacketZcAckExchangeItem2 longer;
   longer.result = 3;
   longer.gid = kBiaCharacter;
-  longer.level = 55;
+  longer.level = 20;
+  const auto bia_at_twenty = [&](const Capture& c) {
+    return testing::pixels_changed(twenty, c, title) == 0;
+  };
   ASSERT_TRUE(accepted_after_deal(test_support::wire(longer, ver)));
-  ASSERT_TRUE(client.wait_for_screen(names_bia, "the trade window naming Bia"));
+  ASSERT_TRUE(client.wait_for_screen(bia_at_twenty, "the trade window naming Bia, Nv.20"));
   zone.push(question(U"Bia"));
   zone.push(question(U"Cid"));
   ASSERT_TRUE(zone.wait_for("PacketCzAckExchangeItem", RunningClient::kDeadline, ++answers));
@@ -681,7 +698,7 @@ TEST(TradeEndToEnd, WhereAUnitCarriesOneIdTheOneAskedIsNamedByTheLongerAnswer) {
   EXPECT_EQ(refusal->result, 4);
   ASSERT_TRUE(testing::frame_passed(client));
   EXPECT_FALSE(testing::question_shown(client.last));
-  EXPECT_TRUE(names_bia(client.last));
+  EXPECT_TRUE(bia_at_twenty(client.last));
   ASSERT_TRUE(cancelled());
   EXPECT_EQ(zone.count("PacketCzAckExchangeItem"), answers);
   EXPECT_EQ(zone.count("PacketCzReqExchangeItem"), 2U);

@@ -150,8 +150,9 @@ TEST(TradeEvents, AcceptedRequestOpensTheTradeWithThePendingPartner) {
     if (!row.partner_name) continue;
     EXPECT_EQ(trade.partner_name, *row.partner_name);
     EXPECT_EQ(trade.partner_id, row.partner_id);
-    // The plain answer names nobody: the level it carries may be anyone's.
-    EXPECT_EQ(trade.partner_values, (std::array<std::uint16_t, 2>{0, 44}));
+    // The plain answer names nobody, but only one request is awaited: the
+    // answer is of the one asked, and so is the level it carries.
+    EXPECT_EQ(trade.partner_values, (std::array<std::uint16_t, 2>{57, 44}));
     EXPECT_FALSE(state.confirms.trade_partner_name.has_value()) << "the partner is taken out";
     EXPECT_EQ(state.confirms.trade_partner_id, 0U);
   }

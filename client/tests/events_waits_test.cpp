@@ -12,6 +12,7 @@
 #include "support/chat_log.hpp"
 #include "support/event_app.hpp"
 
+#include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/game/event_kind.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/game/events/items.hpp>
@@ -1346,8 +1347,10 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
     std::vector<ev::TradeRequestAnswered> answers;
     const char* partner;  // none: no trade opens
     std::uint32_t partner_id;
-    // The level the window shows: the answer's where it named the
-    // character the request named, else none (0).
+    // The level the window shows: the answer's where it is of the one
+    // asked (it named the character the request named, or it answers the
+    // only trade request awaited, which named no other character), else
+    // none (0).
     std::uint16_t level;
     std::vector<std::string> still_awaited;
   };
@@ -1391,7 +1394,7 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
        {busy, accepted(0)},
        "Alda",
        kAldaAccount,
-       0,
+       20,
        {}},
       {"Beto busy, then Alda accepts, named",
        KnownBy::kCharacter,
@@ -1437,6 +1440,22 @@ TEST(ServerWaits, ATradeOpensWithThePartnerTheAnswerIsFor) {
        KnownBy::kAccount,
        alda,
        {accepted(kAldaCharacter)},
+       "Alda",
+       kAldaAccount,
+       20,
+       {}},
+      {"Alda alone asked, her unit known by its account, accepts with the plain answer",
+       KnownBy::kAccount,
+       alda,
+       {accepted(0)},
+       "Alda",
+       kAldaAccount,
+       20,
+       {}},
+      {"Alda alone asked, named, a character nobody was asked of accepts",
+       KnownBy::kCharacter,
+       alda,
+       {accepted(150999)},
        "Alda",
        kAldaAccount,
        0,
@@ -1532,6 +1551,46 @@ TEST(ServerWaits, AnAcceptanceWhileATradeIsOpenChangesNothing) {
   EXPECT_EQ(trade.partner_items.size(), 1U);
   EXPECT_EQ(trade_requests_awaited(*t.app), std::vector<std::string>{"Alda"});
   EXPECT_EQ(ignored_lines(log), 1U);
+}
+
+// A flood of trade questions while a trade is open: each is answered (no,
+// or closed unanswered where it is the partner's), but the log tells of
+// each asker once, and of at most as many askers as the once-set holds, so
+// that distinct names cannot buy a line each either.
+TEST(ServerWaits, RefusedTradeQuestionsAreLoggedOncePerAsker) {
+  EventApp t;
+  in_game(*t.app);
+  alda_and_beto_in_view(t);
+  t.act(ev::RequestTrade{kAldaAccount});
+  t.push(ev::TradeRequestAnswered{3, kAldaCharacter, 20});
+  t.drain();
+  ASSERT_TRUE(t.app->game.game_state.character.trade.active);
+  (void)t.sent();
+  test_support::LogCapture log(spdlog::level::info);
+  const auto lines = [&](std::string_view part) {
+    const auto texts = log.texts(spdlog::level::info);
+    return static_cast<std::size_t>(std::ranges::count_if(texts, [&](const std::string& text) {
+      return text.starts_with("The trade question of") && text.find(part) != std::string::npos;
+    }));
+  };
+  for (int i = 0; i < 1000; ++i) {
+    t.push(ev::TradeRequested{"Cid", 150003, 10});
+    t.push(ev::TradeRequested{"Alda", kAldaCharacter, 10});
+  }
+  t.drain();
+  EXPECT_EQ(t.sent_requests().size(), 1000U) << "Cid is answered no each time";
+  EXPECT_EQ(lines("of Cid is refused"), 1U);
+  EXPECT_EQ(lines("of Alda closes"), 1U);
+
+  constexpr std::size_t kHeld = common::ReportedOnce<int>::kLimit;
+  const std::size_t askers = kHeld + 100;
+  for (std::size_t i = 0; i < askers; ++i) {
+    t.push(ev::TradeRequested{"P" + std::to_string(i), static_cast<std::uint32_t>(160000 + i), 10});
+  }
+  t.drain();
+  EXPECT_EQ(t.sent_requests().size(), askers);
+  EXPECT_EQ(lines(""), kHeld) << "one line per asker, up to the bound";
+  EXPECT_TRUE(t.app->game.game_state.character.trade.active);
 }
 
 // A trade the server opens while another player's trade question is on

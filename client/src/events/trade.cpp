@@ -56,9 +56,10 @@ Partner partner_of(const AwaitedNames& named) {
 // awaited; none when no trade request is awaited (the answer is ignored).
 struct Answered {
   AwaitedNames named;
-  // The answer named the character the request named: what else it tells
-  // (the level) is of that person.
-  bool by_character = false;
+  // The answer is of the person the request named, so what else it tells
+  // (the level) is theirs: it named their character, or it was the only
+  // trade request awaited and that request named no other character.
+  bool placed = false;
 };
 
 std::optional<Answered> answered_request(App& app, const ev::TradeRequestAnswered& p) {
@@ -68,13 +69,17 @@ std::optional<Answered> answered_request(App& app, const ev::TradeRequestAnswere
       return Answered{std::move(request->named), true};
     }
   }
+  const auto awaited = app.game.game_state.session.waits.awaited();
+  const bool only_one =
+      std::ranges::count_if(awaited, [](const ServerWait& w) { return w.stage == stage; }) == 1;
   // The plain answer names nobody, and a character no request names is
   // one the client cannot place (a unit known by its account alone keeps
   // no character): either is for the pending partner, the one asked, or
   // the last one asked where several are.
   auto request = waits::take(app, ev::GameEventKind::TradeRequestAnswered, stage);
   if (!request) return std::nullopt;
-  return Answered{std::move(request->named), false};
+  const bool placed = only_one && (p.character_id == 0 || !request->named.character_id);
+  return Answered{std::move(request->named), placed};
 }
 
 // A character id of 0 names nobody.
@@ -95,13 +100,20 @@ bool same_person(const AwaitedNames& asker, const AwaitedNames& partner) {
 // stands as a trade opens, or comes while one is open, is the partner's,
 // which the open trade answers (it closes with nothing sent), or anyone
 // else's, answered no, for its yes could open nothing.
+// Each asker is logged once, so that a flood of questions writes a line
+// per asker, not per question; every question is still answered.
 void settle_question(App& app, const AwaitedNames& asker, const AwaitedNames& partner) {
+  auto& confirms = app.game.game_state.confirms;
   const auto name = asker.name.value_or("");
+  const bool first = confirms.settled_trade_askers.first(
+      std::pair<std::uint32_t, std::string>{asker.character_id.value_or(0), name});
   if (same_person(asker, partner)) {
-    trade_log()->info("The trade question of {} closes: the trade with them is open", name);
-    app.game.game_state.confirms.forget_trade_requester();
+    if (first) {
+      trade_log()->info("The trade question of {} closes: the trade with them is open", name);
+    }
+    confirms.forget_trade_requester();
   } else {
-    trade_log()->info("The trade question of {} is refused: a trade is open", name);
+    if (first) trade_log()->info("The trade question of {} is refused: a trade is open", name);
     app.respond_exchange_request(false);
   }
 }
@@ -159,8 +171,9 @@ void on_trade_request_answered(App& app, EventLoop& /*loop*/, const ev::TradeReq
       settle_open_question(app, asked->named);
       auto partner = partner_of(asked->named);
       // An answer the client could not place may be anyone's: its level
-      // is not shown beside the name of the one asked.
-      const auto level = asked->by_character ? p.partner_level : 0;
+      // is not shown beside the name of the one asked (0, as the plain
+      // answer that carries none).
+      const auto level = asked->placed ? std::max<std::int16_t>(p.partner_level, 0) : 0;
       character.trade.begin(std::move(partner.name), partner.id, static_cast<std::uint16_t>(level),
                             character.base_level);
       character.trade.partner_character_id = asked->named.character_id.value_or(0);

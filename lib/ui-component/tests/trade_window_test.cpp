@@ -121,20 +121,27 @@ TEST(TradeWindow, EncodedIdGivesOneLetterPerDigitEqualForEqualDigits) {
   EXPECT_EQ(std::set<char>({id[0], id[1], id[2]}).size(), 3U);
 }
 
+// A level of 0 is one the client does not know: the title leaves it out.
 TEST(TradeWindow, TitleNamesThePartnerLevelAndEncodedId) {
   for (const bool textured : {false, true}) {
-    Trade t(textured);
-    const auto f = t.frame();
-    const auto rect = t.s.window_rect(TradeWindow::kId);
-    ASSERT_TRUE(rect);
-    EXPECT_EQ(*rect, (kelvanor::ui_core::Rect{300, 100, 500, 355}));
-    // Spaces have no glyph; "ç" and "ã" read back as their low bytes.
-    const auto title =
-        find_text(f.calls(), "Negocia\xE7\xE3o:AnaNv.99(" + tw::encode_gid("150001") + ")");
-    ASSERT_TRUE(title) << testing::PrintToString(f.texts);
-    EXPECT_FLOAT_EQ(title->x, 315);
-    EXPECT_FLOAT_EQ(title->y, 112);
-    EXPECT_TRUE(f.events.empty());
+    for (const std::uint16_t level : {std::uint16_t{99}, std::uint16_t{0}}) {
+      SCOPED_TRACE(testing::Message()
+                   << (textured ? "textured" : "texture-less") << ", level " << level);
+      Trade t(textured);
+      t.trade().partner_values[0] = level;
+      const auto f = t.frame();
+      const auto rect = t.s.window_rect(TradeWindow::kId);
+      ASSERT_TRUE(rect);
+      EXPECT_EQ(*rect, (kelvanor::ui_core::Rect{300, 100, 500, 355}));
+      // Spaces have no glyph; "ç" and "ã" read back as their low bytes.
+      const std::string shown = level > 0 ? "Nv.99" : "";
+      const auto title = find_text(
+          f.calls(), "Negocia\xE7\xE3o:Ana" + shown + "(" + tw::encode_gid("150001") + ")");
+      ASSERT_TRUE(title) << testing::PrintToString(f.texts);
+      EXPECT_FLOAT_EQ(title->x, 315);
+      EXPECT_FLOAT_EQ(title->y, 112);
+      EXPECT_TRUE(f.events.empty());
+    }
   }
 }
 

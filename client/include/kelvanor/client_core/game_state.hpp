@@ -725,6 +725,10 @@ struct PendingConfirms {
   std::optional<std::string> trade_partner_name;
   // An incoming request waits for the player's answer.
   bool trade_request_pending = false;
+  // The askers (character id, 0 where the question named none, and name)
+  // whose trade question a trade already open settled, each logged once:
+  // a flood of questions writes one line per asker, not per question.
+  common::ReportedOnce<std::pair<std::uint32_t, std::string>> settled_trade_askers;
   // The requester goes, and with it the pending question: the one place
   // they are forgotten.
   void forget_trade_requester() {

@@ -267,10 +267,14 @@ std::vector<GameEvent> TradeWindow::build(ui_core::UiFrame& frame, const WindowD
   const float y = rect.y;
 
   chrome::draw_titlebar(frame, x, y, kTradeWidth, kTradeTitleHeight, has_textures);
+  // No character has level 0: it stands for a level the client does not
+  // know (an answer that carries none, or one it could not place), which
+  // the title leaves out rather than show a wrong one.
   const auto level = static_cast<std::int16_t>(trade.partner_values[0]);
+  const auto gid = trade_window::encode_gid(fmt::to_string(trade.partner_id));
   frame.text(x + 15, y + 12,
-             fmt::format("Negociação: {}  Nv.{} ({})", trade.partner_name, level,
-                         trade_window::encode_gid(fmt::to_string(trade.partner_id))),
+             level > 0 ? fmt::format("Negociação: {}  Nv.{} ({})", trade.partner_name, level, gid)
+                       : fmt::format("Negociação: {} ({})", trade.partner_name, gid),
              kTradeText);
   if (has_textures) {
     chrome::draw_textured_quad(frame, x, y + kTradeTitleHeight, kTradeWidth,
