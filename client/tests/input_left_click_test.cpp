@@ -422,12 +422,15 @@ TEST(LeftClick, DecidesByTheFirstTestThatApplies) {
 
 // With the input trace on, every click writes its line before anything
 // else, whatever mode it finds: the companion order the click would give
-// and the unit under the cursor.
+// and the unit under the cursor. A press with Alt that orders the
+// mercenary, which never reaches the click's decision, writes it too.
 TEST(LeftClick, EveryClickWritesTheTraceLine) {
   struct Case {
     const char* name;
     std::function<void(ClickWorld&)> setup;
     const char* line;
+    // Pressed as the player presses, Alt held, rather than decided.
+    bool alt_press = false;
   };
   const auto over_monster = [](ClickWorld& w) {
     w.add_unit(kMonster, EntityType::Monster, 1002, 3, 3);
@@ -464,6 +467,13 @@ TEST(LeftClick, EveryClickWritesTheTraceLine) {
        },
        "handle_left_click: pending_companion=skill 8013 level 3 by the homunculus on a cell "
        "hovered_entity=2000"},
+      {"Alt with the mercenary out",
+       [](ClickWorld& w) {
+         w.state().companions.mercenary = game::companion::MercenaryState::new_(700);
+       },
+       "handle_left_click: pending_companion=Alt order to the mercenary hovered_entity=none", true},
+      {"Alt without a mercenary: an ordinary click", [](ClickWorld&) {},
+       "handle_left_click: pending_companion=none hovered_entity=none", true},
   };
   struct TraceInput {
     TraceInput() {
@@ -478,7 +488,18 @@ TEST(LeftClick, EveryClickWritesTheTraceLine) {
     ClickWorld world;
     c.setup(world);
     test_support::LogCapture log(spdlog::level::info);
-    world.app->handle_left_click();
+    if (c.alt_press) {
+      using ui_core::event::PointerButton;
+      EventLoop loop;
+      const auto input = [&](ui_core::UiEvent event) {
+        world.app->window_event(loop, window_event::Input{event});
+      };
+      input(ui_core::event::ModifiersChanged{false, false, true});
+      input(ui_core::event::MouseButton{PointerButton::Left, true});
+      input(ui_core::event::MouseButton{PointerButton::Left, false});
+    } else {
+      world.app->handle_left_click();
+    }
     std::vector<std::string> traced;
     for (const auto& text : log.texts(spdlog::level::info)) {
       if (text.starts_with("handle_left_click: ")) traced.push_back(text);

@@ -172,6 +172,7 @@ void App::handle_mouse_button(ui_core::event::PointerButton button, bool pressed
     // target selection, whose item is spent, keeps the click for itself.
     if (input.alt_held && mercenary_usable() && actions.pending_companion_move == 2 &&
         !actions.item_aim_pending()) {
+      trace_left_click(true);
       issue_owner_command(1, unit_under_cursor);
       return;
     }

@@ -306,6 +306,14 @@ void App::cast_on_ground(SkillEnum skill, std::uint16_t level, std::uint16_t x, 
       sender::build_use_skill_to_ground_packet(skill, level, x, y, network.packet_version));
 }
 
+void App::trace_left_click(bool alt_order) const {
+  if (!profiling::debug::trace_input()) return;
+  const auto order = alt_order ? std::string("Alt order to the mercenary")
+                               : pending_companion_text(game.game_state.actions);
+  left_click_log()->info("handle_left_click: pending_companion={} hovered_entity={}", order,
+                         id_or_none(hover.record.cursor_unit));
+}
+
 void App::handle_left_click() {
   auto& state = game.game_state;
   auto& actions = state.actions;
@@ -316,10 +324,7 @@ void App::handle_left_click() {
   const auto player_id = units.player_id();
 
   // Every click is traced, whatever it goes on to do.
-  if (profiling::debug::trace_input()) {
-    left_click_log()->info("handle_left_click: pending_companion={} hovered_entity={}",
-                           pending_companion_text(actions), id_or_none(record.cursor_unit));
-  }
+  trace_left_click(false);
   // The roulette spins: the first click stops it (the capture's intent
   // asks once, a click again while it is on its way says nothing); nothing
   // else meanwhile.

@@ -799,6 +799,11 @@ struct App {
   // The whole left-click decision over the world: every outcome is a
   // request to the server (or a change of what waits for one).
   void handle_left_click();
+  // With the input trace on, logs a left click on the world before it acts:
+  // the companion order it gives (`alt_order`: the Alt order to the
+  // mercenary, which goes out without the click's decision) and the unit
+  // under the cursor.
+  void trace_left_click(bool alt_order) const;
   // Starts attacking a unit or ground unit; true when the attack request
   // went out or the player started walking toward the target.
   bool begin_attack(std::uint32_t target, bool continuous);
