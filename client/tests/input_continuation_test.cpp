@@ -87,6 +87,43 @@ TEST(AutoAttack, TheRepeatTimerRunsDownBeforeItIsTested) {
   EXPECT_EQ(actions.attack_repeat_timer_s, 0.3F);
 }
 
+// A monster clicked out of reach: the click walks next to it, and the
+// attack waits for the arrival only while the button stays held, or for
+// good with Ctrl; a plain click released on the way gives the attack up,
+// and the walk ends beside the monster without a blow.
+TEST(AutoAttack, AMonsterOutOfReachIsAttackedOnArrivalWhileHeldOrWithCtrl) {
+  struct Case {
+    const char* name;
+    bool ctrl;
+    bool held;
+    bool attacks;
+  };
+  const Case cases[] = {
+      {"a plain click, released on the way", false, false, false},
+      {"a plain click, held", false, true, true},
+      {"Ctrl and a click, released on the way", true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickWorld world;
+    world.add_unit(kMonster, EntityType::Monster, 1002, 5, 2);
+    world.app->hover.record.cursor_unit = kMonster;
+    world.app->input.ctrl_held = c.ctrl;
+    hold_left(world);
+    EXPECT_EQ(world.sent(),
+              std::vector<Bytes>{sender::build_request_move_packet(4, 2, world.version())});
+    world.app->input.left_held = c.held;
+    world.app->continue_attack(0.016F);
+    (void)world.sent();
+    world.place_player(4.0F, 2.0F);
+    world.app->continue_attack(0.016F);
+    const auto blow =
+        std::vector<Bytes>{sender::build_action_request_packet(kMonster, 7, world.version())};
+    EXPECT_EQ(world.sent(), c.attacks ? blow : std::vector<Bytes>{});
+    EXPECT_EQ(world.state().actions.attack_target.has_value(), c.attacks);
+  }
+}
+
 TEST(QueuedMove, WithoutAPlayerAndNoAwaitedStateStaysQueued) {
   ClickWorld world;
   world.state().world.entities.remove(testing::kPlayer);
