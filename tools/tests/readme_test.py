@@ -1,7 +1,7 @@
 """Checks that what the README points at is there: every ./scripts/... it
 names exists and answers --help (naming the subcommand the README gives it,
 if any), every end-to-end test topic it cites is a test suite of the client's
-tests, and every picture it shows exists."""
+tests, every page it links to exists, and every picture it shows exists."""
 
 import os
 import re
@@ -64,6 +64,28 @@ class ReadmeCommands(unittest.TestCase):
             with self.subTest(topic=topic):
                 self.assertRegex(sources, r"\bTEST(_F)?\(" + topic + r",",
                                  f"no test suite {topic} in client/tests")
+
+    def test_every_page_linked_exists(self):
+        """The README's links to the tree's files, and theirs back, lead to a
+        file: a page moved or renamed breaks no link."""
+        pages = ["README.md"]
+        checked = set()
+        while pages:
+            page = pages.pop()
+            if page in checked:
+                continue
+            checked.add(page)
+            with open(os.path.join(ROOT, page), encoding="utf-8") as f:
+                text = f.read()
+            for target in re.findall(r"\]\(([^)#\s]+)(?:#[^)]*)?\)", text):
+                if re.match(r"[a-z]+:", target):
+                    continue
+                path = os.path.normpath(os.path.join(os.path.dirname(page), target))
+                with self.subTest(page=page, link=target):
+                    self.assertTrue(os.path.isfile(os.path.join(ROOT, path)), path)
+                if path.endswith(".md"):
+                    pages.append(path)
+        self.assertIn(os.path.join("docs", "server-answers.md"), checked)
 
     def test_every_picture_shown_exists(self):
         pictures = re.findall(r"!\[[^\]]*\]\(([^)]+)\)", README)
