@@ -163,7 +163,10 @@ class CompanionsEndToEnd : public ::testing::Test {
       files["data/sprite/slotmachine.spr"] = test_support::spr_file(255, 255, 255, 60, 60);
       files["data/sprite/slotmachine.act"] = test_support::tinted_act_file(kSlotMachineColours);
     }
-    client_.emplace(script_, files);
+    // The input trace on: an Alt click that orders the mercenary is
+    // logged as every left click on the world is.
+    client_.emplace(script_, files,
+                    [](client::config::Config& config) { config.debug.trace_input = true; });
     ASSERT_TRUE(client_->start());
     ASSERT_TRUE(testing::enter_map(*client_));
     // The pointer rests on bare ground.
@@ -347,6 +350,14 @@ TEST_F(CompanionsEndToEnd, AHomunculusFightsOnItsOwnAndAltClicksOrderBothCompani
   ASSERT_TRUE(testing::wait_until([&] { return !moves_of(zone(), kMercenary).empty(); },
                                   RunningClient::kDeadline))
       << "the Alt-click sent the mercenary nowhere";
+  ASSERT_TRUE(testing::wait_until(
+      [&] {
+        return c.program->log().find(
+                   "handle_left_click: pending_companion=Alt order to the "
+                   "mercenary hovered_entity=none") != std::string::npos;
+      },
+      RunningClient::kDeadline))
+      << "the Alt-click is not in the input trace";
   const auto sent_to = moves_of(zone(), kMercenary).front();
   EXPECT_TRUE(in_ground_cell(sent_to, 0, 2)) << sent_to.x << ", " << sent_to.y;
   ASSERT_TRUE(
