@@ -1,7 +1,8 @@
 """Checks that what the README points at is there: every ./scripts/... it
 names exists and answers --help (naming the subcommand the README gives it,
 if any), every end-to-end test topic it cites is a test suite of the client's
-tests, every page it links to exists, and every picture it shows exists."""
+tests, every test it names as Suite.Name exists, every page it links to
+exists, and every picture it shows exists."""
 
 import os
 import re
@@ -64,6 +65,22 @@ class ReadmeCommands(unittest.TestCase):
             with self.subTest(topic=topic):
                 self.assertRegex(sources, r"\bTEST(_F)?\(" + topic + r",",
                                  f"no test suite {topic} in client/tests")
+
+    def test_every_test_named_exists(self):
+        """A test the README names as Suite.Name is a test of the tree."""
+        named = set(re.findall(r"`([A-Z][A-Za-z0-9]*)\.([A-Z][A-Za-z0-9]*)`", README))
+        self.assertTrue(named, "the README names no test")
+        sources = ""
+        for folder in ("client", "lib", "launcher"):
+            for top, _, files in os.walk(os.path.join(ROOT, folder)):
+                for name in sorted(files):
+                    if name.endswith("_test.cpp"):
+                        with open(os.path.join(top, name), encoding="utf-8") as f:
+                            sources += f.read()
+        for suite, test in sorted(named):
+            with self.subTest(test=f"{suite}.{test}"):
+                pattern = r"\bTEST(_F)?\(" + suite + r",\s*" + test + r"\)"
+                self.assertTrue(re.search(pattern, sources), f"no test {suite}.{test}")
 
     def test_every_page_linked_exists(self):
         """The README's links to the tree's files, and theirs back, lead to a
