@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -95,6 +96,20 @@ inline constexpr std::string_view kAsidePrefix = ".merovance-aside-";
 
 // Whether `name` is one `random_name` makes from `prefix`.
 [[nodiscard]] bool is_random_name(std::string_view name, std::string_view prefix);
+
+// The name of the account `user` as the system lists it, or its number.
+[[nodiscard]] std::string user_name(uid_t user);
+
+// `text` as one word of a shell command: in single quotes, each quote in it
+// written as '\''.
+[[nodiscard]] std::string shell_word(std::string_view text);
+
+// The mount options that make a disk the launcher's user's alone, for the
+// player to act on: in their name, readable by them alone, since a mount
+// that shows files readable to all lets any user open, and hold, the
+// launcher's lock. With `with_tmpfs`, tmpfs's too (a mount point at one of
+// the launcher's folders).
+[[nodiscard]] std::string mount_advice(bool with_tmpfs);
 
 // Removes the file or the folder (with everything in it) that the name
 // `name` in the folder `at` stands for, where it is still `expected`: it is

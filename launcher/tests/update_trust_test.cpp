@@ -1,6 +1,7 @@
 // Whom the update run trusts: the folders on the way to its files and the
 // settings, the modes of what it makes, the disk that keeps no modes, the
 // file it renames, and the file it could not replace.
+#include <merovance/trust.hpp>
 #include <merovance/update.hpp>
 
 #include "access_list.hpp"
@@ -179,12 +180,21 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
          ASSERT_EQ(::chown((game / "config.json").c_str(), kOtherUser, kOtherGroup), 0);
        },
        "a configuração pertence a outro usuário: config.json"},
-      {".update/ another user's",
+      {".update/ another user's, replaced",
        [](const fs::path& game) {
-         fs::create_directories(game / ".update");
-         ASSERT_EQ(::chown((game / ".update").c_str(), kOtherUser, kOtherGroup), 0);
+         write_text(game / ".update/data/data.part", "another user's");
+         for (const auto* name : {".update", ".update/data", ".update/data/data.part"}) {
+           ASSERT_EQ(::chown((game / name).c_str(), kOtherUser, kOtherGroup), 0);
+         }
        },
-       "a pasta pertence a outro usuário: .update/"},
+       ""},
+      {".update/data/ another user's inside the player's .update/, replaced",
+       [](const fs::path& game) {
+         fs::create_directories(game / ".update/data");
+         ASSERT_EQ(::chmod((game / ".update").c_str(), 0700), 0);
+         ASSERT_EQ(::chown((game / ".update/data").c_str(), kThirdUser, kThirdUser), 0);
+       },
+       ""},
       {"bin/ 0775 of the owner's private group", change("bin", 0775, 0, 0), ""},
       {"data/ 0775 of the owner's private group, with a list that lets another user write",
        listed("data", 0775),
@@ -326,6 +336,7 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
     if (const auto at = error.find("{above}"); at != std::string::npos) {
       error.replace(at, 7, install.f.game().parent_path().string() + "/");
     }
+
     EXPECT_EQ(to_string(done.error()), error);
     EXPECT_LE(install.f.server.total_requests(), c.most_requests) << "nothing but the manifest";
     EXPECT_EQ(read_text(install.f.game() / "bin/client"), "old client");
@@ -551,11 +562,25 @@ TEST(UpdateModes, WhatAStoppedRunPutAsideIsRemovedAtTheStart) {
   write_text(game / folder / "data/data.part", "half a download");
   fs::create_directory_symlink(elsewhere, game / folder / "data/link");
   write_text(game / file, "");
+  // Deeper than the removal's stack goes: cut into pieces, all removed.
+  const fs::path deep = ".merovance-aside-00000000deadbeef";
+  int at = ::open(game.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (std::size_t level = 0; level < merovance::Trust::kDeepestFolders + 50; ++level) {
+    const char* name = level == 0 ? deep.c_str() : "d";
+    ASSERT_EQ(::mkdirat(at, name, 0700), 0);
+    const int next = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(at);
+    at = next;
+    ASSERT_GE(at, 0);
+  }
+  ASSERT_EQ(::mknodat(at, "f", S_IFREG | 0600, 0), 0);
+  ::close(at);
   ::testing::internal::CaptureStdout();
   const auto done = install.run();
   const auto log = ::testing::internal::GetCapturedStdout();
   ASSERT_TRUE(done.has_value()) << to_string(done.error());
-  for (const auto& name : {folder, file}) {
+  EXPECT_FALSE(merovance::testing::name_starting_with(game, ".merovance-aside-")) << log;
+  for (const auto& name : {folder, file, deep}) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(game / name))) << name;
     EXPECT_NE(log.find("removed what a stopped run put aside: " + name.string()), std::string::npos)
         << log;
