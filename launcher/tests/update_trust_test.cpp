@@ -564,17 +564,8 @@ TEST(UpdateModes, WhatAStoppedRunPutAsideIsRemovedAtTheStart) {
   write_text(game / file, "");
   // Deeper than the removal's stack goes: cut into pieces, all removed.
   const fs::path deep = ".merovance-aside-00000000deadbeef";
-  int at = ::open(game.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (std::size_t level = 0; level < merovance::Trust::kDeepestFolders + 50; ++level) {
-    const char* name = level == 0 ? deep.c_str() : "d";
-    ASSERT_EQ(::mkdirat(at, name, 0700), 0);
-    const int next = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ::close(at);
-    at = next;
-    ASSERT_GE(at, 0);
-  }
-  ASSERT_EQ(::mknodat(at, "f", S_IFREG | 0600, 0), 0);
-  ::close(at);
+  ASSERT_TRUE(merovance::testing::make_deep_folders(game, deep.string(),
+                                                    merovance::Trust::kDeepestFolders + 50));
   ::testing::internal::CaptureStdout();
   const auto done = install.run();
   const auto log = ::testing::internal::GetCapturedStdout();
