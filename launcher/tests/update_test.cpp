@@ -234,6 +234,8 @@ TEST(UpdateChecks, AManifestThatCannotConvergeIsRefusedBeforeAnyDownload) {
        reserved + ".merovance-aside-0123456789abcdef"},
       {{{"config.json.part", "{}"}}, reserved + "config.json.part"},
       {{{"config.json.merovance-backup", "{}"}}, reserved + "config.json.merovance-backup"},
+      {{{"Config.json.Merovance-Kept-0123456789abcdef", "{}"}},
+       reserved + "Config.json.Merovance-Kept-0123456789abcdef"},
       {{{"data/data.merovance-backup", "x"}}, reserved + "data/data.merovance-backup"},
       {{{"data/data.merovance-part", "x"}}, reserved + "data/data.merovance-part"},
       {{{"readme", "one"}, {"readme", "two"}}, twice + "readme"},
@@ -1209,6 +1211,25 @@ TEST_F(UpdateRun, WhatARunAsRootLeftIsTakenBackOrRefusedByName) {
                                        "sudo rm -rf -- '{}/'.merovance-aside-*",
                                        left[0].filename().string(), g.string()));
        }},
+      {"the player's own folder 0000 at an aside name, which they may not open",
+       [&](const fs::path& g) {
+         write_text(g / ".merovance-aside-0123456789abcdef/data.part", "a stopped run's");
+         for (const auto* name : {".merovance-aside-0123456789abcdef/data.part",
+                                  ".merovance-aside-0123456789abcdef"}) {
+           ASSERT_EQ(::chown((g / name).c_str(), kOtherUser, kOtherGroup), 0);
+         }
+         ASSERT_EQ(::chmod((g / ".merovance-aside-0123456789abcdef").c_str(), 0000), 0);
+       },
+       "",
+       [&](const fs::path& g, const std::string& notice, const std::string&) {
+         EXPECT_TRUE(fs::exists(g / ".merovance-aside-0123456789abcdef/data.part"));
+         const auto all = fmt::format("'{}/'.merovance-aside-*", g.string());
+         EXPECT_EQ(notice, fmt::format("o launcher não conseguiu remover o que pôs de lado na "
+                                       "pasta do jogo, que ainda ocupa espaço: "
+                                       ".merovance-aside-0123456789abcdef; para liberá-lo: chmod "
+                                       "-R u+rwx -- {0} && rm -rf -- {0}",
+                                       all));
+       }},
       {"root's version marker 0600",
        [&](const fs::path& g) {
          write_text(g / ".merovance-version", "0.9\n");
@@ -1277,7 +1298,8 @@ TEST_F(UpdateRun, WhatARunAsRootLeftIsTakenBackOrRefusedByName) {
       ASSERT_FALSE(messages.empty());
       const auto* finished = std::get_if<UiMessage::Finished>(&messages.back().value);
       ASSERT_NE(finished, nullptr);
-      if (run == 0 || std::string_view(c.name).find("staging") != std::string_view::npos) {
+      if (run == 0 || std::string_view(c.name).find("staging") != std::string_view::npos ||
+          std::string_view(c.name).find("aside") != std::string_view::npos) {
         c.check(f.game(), finished->notice, log);
       } else {
         EXPECT_EQ(finished->notice, "") << "said by the run that took it back";
@@ -1540,6 +1562,37 @@ TEST_F(UpdateRun, AStagingFolderThatIsAMountPointIsNeverMoved) {
     });
     if (!mounted) GTEST_SKIP() << "no mount namespace of its own";
   }
+}
+
+// A file mounted over the name of one of the launcher's own files cannot be
+// replaced: the run ends before anything is fetched, naming it and the
+// command that unmounts it, and the file stays as it was.
+TEST_F(UpdateRun, AFileMountedAtALaunchersNameIsRefusedBeforeAnyDownload) {
+  auto manifest = sample_manifest();
+  manifest.launch = "client";
+  manifest.files = {serve("client", "program")};
+  publish(manifest);
+  write_text(dir / "mounted", "the operator's");
+  for (const char* name : {"config.json", "config.json.part", ".merovance-version"}) {
+    SCOPED_TRACE(name);
+    write_text(game() / name, "");
+    const bool mounted =
+        with_mounts({{(dir / "mounted").string(), game() / name, nullptr, 0, ""}}, [&] {
+          merovance::Result<void> result;
+          run(&result);
+          ASSERT_FALSE(result.has_value());
+          EXPECT_EQ(
+              to_string(result.error()),
+              fmt::format("há um ponto de montagem no lugar de um arquivo do launcher, que ele "
+                          "não pode substituir: {0}: desmonte-o (sudo umount -- '{1}/{0}') e "
+                          "tente novamente",
+                          name, game().string()));
+          EXPECT_EQ(read_text(game() / name), "the operator's");
+        });
+    if (!mounted) GTEST_SKIP() << "no mount namespace of its own";
+    fs::remove(game() / name);
+  }
+  EXPECT_EQ(server.total_requests(), 0) << "nothing fetched";
 }
 
 // A part file that could not be written whole for want of space is not
