@@ -179,7 +179,8 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
          write_text(game / "config.json", R"({"player": "settings"})");
          ASSERT_EQ(::chown((game / "config.json").c_str(), kOtherUser, kOtherGroup), 0);
        },
-       "a configuração pertence a outro usuário: config.json"},
+       "a configuração pertence a outro usuário (nobody): config.json: sudo chown 0:0 -- "
+       "'{game}/config.json' a devolve a você"},
       {".update/ another user's, replaced",
        [](const fs::path& game) {
          write_text(game / ".update/data/data.part", "another user's");
@@ -335,6 +336,9 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
     auto error = c.error;
     if (const auto at = error.find("{above}"); at != std::string::npos) {
       error.replace(at, 7, install.f.game().parent_path().string() + "/");
+    }
+    if (const auto at = error.find("{game}"); at != std::string::npos) {
+      error.replace(at, 6, install.f.game().string());
     }
 
     EXPECT_EQ(to_string(done.error()), error);
