@@ -142,19 +142,19 @@ std::error_code remove_tree(int at, const std::filesystem::path& name) {
   std::vector<Level> levels;
   // What lies deeper than the stack goes is cut off and moved beside the
   // tree at a name of its own (`kAsidePrefix`), and removed after it: the
-  // whole tree goes in one call, and a call stopped part-way leaves pieces
-  // that the next run finds at their names.
+  // whole tree goes in one call, and a call stopped part-way leaves what it
+  // cut off at names the next run finds.
   const auto beside = name.parent_path();
-  std::vector<std::filesystem::path> pieces;
+  std::vector<std::filesystem::path> cut_off;
   const auto enter = [&](int parent, std::string folder) -> std::error_code {
     if (levels.size() >= file_io::kDeepestRemoved) {
-      auto piece = random_name(kAsidePrefix);
-      if (!piece) return piece.error();
-      const auto moved = beside / *piece;
+      auto cut = random_name(kAsidePrefix);
+      if (!cut) return cut.error();
+      const auto moved = beside / *cut;
       if (::renameat(parent, folder.c_str(), at, moved.c_str()) != 0) {
         return errno == ENOENT ? std::error_code() : file_io::last_error();
       }
-      pieces.push_back(moved);
+      cut_off.push_back(moved);
       return {};
     }
     const int fd =
@@ -198,10 +198,10 @@ std::error_code remove_tree(int at, const std::filesystem::path& name) {
       }
       failed = enter(::dirfd(listing), std::string(entry_name));
     }
-    if (failed || pieces.empty()) break;
-    const auto piece = std::move(pieces.back());
-    pieces.pop_back();
-    failed = enter(at, piece.native());
+    if (failed || cut_off.empty()) break;
+    const auto next = std::move(cut_off.back());
+    cut_off.pop_back();
+    failed = enter(at, next.native());
   }
   for (const auto& level : levels) ::closedir(level.listing);
   return failed;

@@ -536,20 +536,29 @@ void remove_left_names(const RunLock& lock) {
 }
 
 // The launcher's own files in the game folder, judged before anything is
-// fetched: a folder at one of their names would end the run only once
-// every file is downloaded, when the file is written. It is not the
-// launcher's, which makes none there, and stays where it is.
+// fetched: what it could not replace would end the run only once every
+// file is downloaded, when the file is written. A folder at one of their
+// names is not the launcher's, which makes none there, and stays where it
+// is; nor can a mount point there (a file mounted over the name) be
+// replaced, which the system refuses.
 Result<void> judge_own_files(const RunLock& lock, const std::filesystem::path& folder) {
   for (const char* name : {kSettingsFile, kSettingsPart, kVersionMarker}) {
-    struct stat info {};
-    if (::fstatat(lock.folder(), name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode)) {
+    struct statx info {};
+    if (::statx(lock.folder(), name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_UID, &info) != 0) {
       continue;
     }
-    const auto path = shell_word((folder / name).string());
+    const auto path = escape_controls(shell_word((folder / name).string()));
+    if ((info.stx_attributes_mask & info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
+      return fail(fmt::format(
+          "há um ponto de montagem no lugar de um arquivo do launcher, que ele não pode "
+          "substituir: {}: desmonte-o (sudo umount -- {}) e tente novamente",
+          name, path));
+    }
+    if (!S_ISDIR(info.stx_mode)) continue;
     return fail(fmt::format(
         "há uma pasta de {} no lugar de um arquivo do launcher: {}: mude o nome dela (mv -- {} "
         "{}) e tente novamente",
-        user_name(info.st_uid), name, escape_controls(path),
+        user_name(info.stx_uid), name, path,
         escape_controls(shell_word((folder / name).string() + ".antiga"))));
   }
   return {};

@@ -566,7 +566,7 @@ TEST(UpdateModes, WhatAStoppedRunPutAsideIsRemovedAtTheStart) {
   write_text(game / folder / "data/data.part", "half a download");
   fs::create_directory_symlink(elsewhere, game / folder / "data/link");
   write_text(game / file, "");
-  // Deeper than the removal's stack goes: cut into pieces, all removed.
+  // Deeper than the removal's stack goes: cut off, and all removed.
   const fs::path deep = ".merovance-aside-00000000deadbeef";
   ASSERT_TRUE(merovance::testing::make_deep_folders(game, deep.string(),
                                                     merovance::Trust::kDeepestFolders + 50));
