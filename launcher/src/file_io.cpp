@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -44,6 +45,39 @@ std::error_code clear_name(const std::filesystem::path& path, bool keep_folder) 
   return {};
 }
 
+// The refusals of a mount point at one of the launcher's folders, which
+// is never moved: the system refuses to (EBUSY), and what is mounted there
+// is the operator's choice.
+Result<void> keep_mount_point(Trust& trust, const std::filesystem::path& folder,
+                              const struct stat& info, const std::string& shown) {
+  if (info.st_uid != ::geteuid()) {
+    return fail(fmt::format(
+        "a pasta é um ponto de montagem de outro usuário ({}): {}: para tomá-lo: sudo chown {}:{} "
+        "-- {}; ou {}",
+        user_name(info.st_uid), escape_controls(shown), ::geteuid(), ::getegid(),
+        escape_controls(shell_word(folder.string())), mount_advice(true)));
+  }
+  if ((info.st_mode & 07777) == kOwnFolderMode) return {};
+  // Narrowed in place, since it cannot be replaced: whoever opened it
+  // before may still list it through that descriptor, but no one else can
+  // make or open anything in it from then on.
+  trust.forget(folder);
+  (void)::chmod(folder.c_str(), kOwnFolderMode);
+  auto now = trust.status(folder);
+  if (!now) return fail(std::move(now.error()));
+  if (!*now) return fail(Error::from_errno(ENOENT, folder));
+  auto writers = trust.writers_of(folder, **now, Owners::kUserAlone);
+  if (!writers) return fail(std::move(writers.error()));
+  if (*writers != Writers::kOwnerOnly || ((*now)->st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    return fail(
+        fmt::format("a pasta é um ponto de montagem que outros usuários podem abrir: {}: {}",
+                    escape_controls(shown), mount_advice(true)));
+  }
+  log_info(fmt::format("narrowed {} to {:04o} in place: it is a mount point",
+                       escape_controls(shown), kOwnFolderMode));
+  return {};
+}
+
 // The most folders `remove_tree` is in at once.
 constexpr std::size_t kDeepestRemoved = Trust::kDeepestFolders;
 
@@ -66,6 +100,36 @@ bool is_random_name(std::string_view name, std::string_view prefix) {
          });
 }
 
+std::string user_name(uid_t user) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+    return entry.pw_name;
+  }
+  return std::to_string(user);
+}
+
+std::string shell_word(std::string_view text) {
+  std::string word = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      word += "'\\''";
+    } else {
+      word += c;
+    }
+  }
+  return word + "'";
+}
+
+std::string mount_advice(bool with_tmpfs) {
+  const auto owner = fmt::format("uid={},gid={}", ::geteuid(), ::getegid());
+  return fmt::format(
+      "monte-o em seu nome, só para o dono ({}FAT e exFAT: {},umask=077; NTFS: {},umask=077 ou "
+      "permissions)",
+      with_tmpfs ? fmt::format("tmpfs: {},mode=0700; ", owner) : std::string(), owner, owner);
+}
+
 std::error_code remove_tree(int at, const std::filesystem::path& name) {
   // A file or a link, most often; the system says when it is a folder.
   if (::unlinkat(at, name.c_str(), 0) == 0 || errno == ENOENT) return {};
@@ -76,9 +140,22 @@ std::error_code remove_tree(int at, const std::filesystem::path& name) {
     std::string name;
   };
   std::vector<Level> levels;
+  // What lies deeper than the stack goes is cut off and moved beside the
+  // tree at a name of its own (`kAsidePrefix`), and removed after it: the
+  // whole tree goes in one call, and a call stopped part-way leaves what it
+  // cut off at names the next run finds.
+  const auto beside = name.parent_path();
+  std::vector<std::filesystem::path> cut_off;
   const auto enter = [&](int parent, std::string folder) -> std::error_code {
     if (levels.size() >= file_io::kDeepestRemoved) {
-      return std::make_error_code(std::errc::filename_too_long);
+      auto cut = random_name(kAsidePrefix);
+      if (!cut) return cut.error();
+      const auto moved = beside / *cut;
+      if (::renameat(parent, folder.c_str(), at, moved.c_str()) != 0) {
+        return errno == ENOENT ? std::error_code() : file_io::last_error();
+      }
+      cut_off.push_back(moved);
+      return {};
     }
     const int fd =
         ::openat(parent, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -93,32 +170,38 @@ std::error_code remove_tree(int at, const std::filesystem::path& name) {
     return {};
   };
   std::error_code failed = enter(at, name.native());
-  while (!failed && !levels.empty()) {
-    DIR* const listing = levels.back().listing;
-    errno = 0;
-    const struct dirent* entry = ::readdir(listing);
-    if (entry == nullptr) {
-      if (errno != 0) {
+  for (;;) {
+    while (!failed && !levels.empty()) {
+      DIR* const listing = levels.back().listing;
+      errno = 0;
+      const struct dirent* entry = ::readdir(listing);
+      if (entry == nullptr) {
+        if (errno != 0) {
+          failed = file_io::last_error();
+          break;
+        }
+        const auto emptied = std::move(levels.back().name);
+        ::closedir(listing);
+        levels.pop_back();
+        const int parent = levels.empty() ? at : ::dirfd(levels.back().listing);
+        if (::unlinkat(parent, emptied.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
+          failed = file_io::last_error();
+        }
+        continue;
+      }
+      const std::string_view entry_name = entry->d_name;
+      if (entry_name == "." || entry_name == "..") continue;
+      if (::unlinkat(::dirfd(listing), entry->d_name, 0) == 0 || errno == ENOENT) continue;
+      if (errno != EISDIR) {
         failed = file_io::last_error();
         break;
       }
-      const auto emptied = std::move(levels.back().name);
-      ::closedir(listing);
-      levels.pop_back();
-      const int parent = levels.empty() ? at : ::dirfd(levels.back().listing);
-      if (::unlinkat(parent, emptied.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
-        failed = file_io::last_error();
-      }
-      continue;
+      failed = enter(::dirfd(listing), std::string(entry_name));
     }
-    const std::string_view entry_name = entry->d_name;
-    if (entry_name == "." || entry_name == "..") continue;
-    if (::unlinkat(::dirfd(listing), entry->d_name, 0) == 0 || errno == ENOENT) continue;
-    if (errno != EISDIR) {
-      failed = file_io::last_error();
-      break;
-    }
-    failed = enter(::dirfd(listing), std::string(entry_name));
+    if (failed || cut_off.empty()) break;
+    const auto next = std::move(cut_off.back());
+    cut_off.pop_back();
+    failed = enter(at, next.native());
   }
   for (const auto& level : levels) ::closedir(level.listing);
   return failed;
@@ -267,24 +350,45 @@ Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relativ
     const struct stat info = **found;
     if (!S_ISDIR(info.st_mode)) return named(Error::from_errno(ENOTDIR));
     const auto shown = shown_path(base, folder, true);
+    // A mount point cannot be moved: it is kept, and narrowed in place.
+    auto same = trust.same_mount(folder.parent_path(), folder);
+    if (!same) return fail(std::move(same.error()));
+    if (!*same) {
+      if (auto kept = file_io::keep_mount_point(trust, folder, info, shown); !kept) return kept;
+      continue;
+    }
     const auto writers = trust.writers_of(folder, info, Owners::kUserAlone);
     if (!writers) return fail(writers.error());
-    if (*writers == Writers::kAnotherOwner) {
-      return fail(distrust(Trusted::kFolder, Writers::kAnotherOwner, shown));
-    }
+    const bool another_owner = *writers == Writers::kAnotherOwner;
     // A disk that keeps no modes shows a new one as it shows this one.
-    if ((info.st_mode & 07777) == kOwnFolderMode || !disk.kept) continue;
+    if (!another_owner && ((info.st_mode & 07777) == kOwnFolderMode || !disk.kept)) continue;
     trust.forget(folder);
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0) {
+    if (!another_owner && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0) {
       // Only bits of its own (set-group-id, sticky), which no one else uses.
       (void)::chmod(folder.c_str(), kOwnFolderMode);
       continue;
     }
     auto removed = remove_by_moving_aside(AT_FDCWD, folder, AT_FDCWD, base, identity_of(info));
+    if (!removed && removed.error() == Error::from_errno(EBUSY)) {
+      // A mount of the same disk (a bind mount) shows the same device.
+      if (auto kept = file_io::keep_mount_point(trust, folder, info, shown); !kept) return kept;
+      continue;
+    }
+    if (!removed && another_owner) {
+      // The system moves another user's folder to no other folder: one
+      // inside the staging folder stays where it is, for its owner to remove.
+      return fail(
+          fmt::format("a pasta pertence a outro usuário ({}): {}: para removê-la: sudo rm "
+                      "-rf -- {}",
+                      user_name(info.st_uid), escape_controls(shown),
+                      escape_controls(shell_word(folder.string()))));
+    }
     if (!removed) return named(std::move(removed.error()));
     if (!*removed) return fail(Error::about_file("a pasta mudou enquanto era substituída", folder));
     if (const auto made = make()) return named(Error::from_os(made));
-    log_info(fmt::format("replaced {}, which other users could open", escape_controls(shown)));
+    log_info(fmt::format("replaced {}, which {}", escape_controls(shown),
+                         another_owner ? fmt::format("{} owned", user_name(info.st_uid))
+                                       : std::string("other users could open")));
   }
   return {};
 }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -96,6 +97,20 @@ inline constexpr std::string_view kAsidePrefix = ".merovance-aside-";
 // Whether `name` is one `random_name` makes from `prefix`.
 [[nodiscard]] bool is_random_name(std::string_view name, std::string_view prefix);
 
+// The name of the account `user` as the system lists it, or its number.
+[[nodiscard]] std::string user_name(uid_t user);
+
+// `text` as one word of a shell command: in single quotes, each quote in it
+// written as '\''.
+[[nodiscard]] std::string shell_word(std::string_view text);
+
+// The mount options that make a disk the launcher's user's alone, for the
+// player to act on: in their name, readable by them alone, since a mount
+// that shows files readable to all lets any user open, and hold, the
+// launcher's lock. With `with_tmpfs`, tmpfs's too (a mount point at one of
+// the launcher's folders).
+[[nodiscard]] std::string mount_advice(bool with_tmpfs);
+
 // Removes the file or the folder (with everything in it) that the name
 // `name` in the folder `at` stands for, where it is still `expected`: it is
 // first moved to a new name (`kAsidePrefix`) in the folder `game` (`at` and
@@ -110,8 +125,10 @@ inline constexpr std::string_view kAsidePrefix = ".merovance-aside-";
                                                   const FileIdentity& expected);
 
 // Removes the file, link or folder (with everything in it, no link
-// followed) at the name `name` in the folder `at`; a tree deeper than
-// `Trust::kDeepestFolders` is left with an error. The first error stops it.
+// followed) at the name `name` in the folder `at`. What lies deeper than
+// `Trust::kDeepestFolders` is cut off first, moved beside `name` at a name
+// of its own (`kAsidePrefix`), and removed after it, so that a tree of any
+// depth goes in one call with a bounded stack. The first error stops it.
 [[nodiscard]] std::error_code remove_tree(int at, const std::filesystem::path& name);
 
 // The modes of what the launcher makes: the staging folder and its folders
@@ -130,15 +147,24 @@ inline constexpr mode_t kOwnFileMode = 0644;
 // entered, one at a time, as folders of the launcher's own, at
 // `kOwnFolderMode`: a link found at one of the names is removed and a real
 // folder made in its place, so that nothing below it lands outside the game
-// folder; a file at a name is refused (ENOTDIR). A folder found there must
-// be the launcher's user's own (`Owners::kUserAlone`: "a pasta pertence a
-// outro usuário: .update/"). One others could open (any group or other
-// bit), on a disk that keeps modes (`disk`), is replaced by a new one and
-// removed with what it holds (`remove_by_moving_aside`; the log says "replaced
-// .update/, which other users could open"), never narrowed in place: a
+// folder; a file at a name is refused (ENOTDIR). A folder found there of
+// another user (`Owners::kUserAlone`: root's too, after a run under sudo),
+// or one others could open (any group or other bit) on a disk that keeps
+// modes (`disk`), is replaced by a new one and removed with what it holds
+// (`remove_by_moving_aside`; the log says "replaced .update/, which root
+// owned" or "…, which other users could open"), never narrowed in place: a
 // descriptor opened there earlier would still reach it and hold its lock.
 // What it held is lost at worst, since the launcher makes every file there
-// afresh. An error of the system names the folder.
+// afresh; what cannot be removed of another user's stays aside. Another
+// user's folder the system will not move out of its folder (one inside the
+// staging folder, for a user who is not root) is refused with its owner and
+// the command that removes it. A mount point (another mount than its
+// folder's, or a folder the system will not rename, EBUSY) is never moved:
+// the user's is narrowed in place to `kOwnFolderMode` ("narrowed .update/ to
+// 0700 in place: it is a mount point" in the log); another user's, or one
+// that still shows others' access after that (a disk that keeps no modes),
+// is refused with how to take it or mount it for its owner alone. An error
+// of the system names the folder.
 [[nodiscard]] Result<void> make_own_folders(Trust& trust, const std::filesystem::path& relative,
                                             const DiskModes& disk);
 

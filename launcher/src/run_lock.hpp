@@ -52,23 +52,16 @@ class RunLock {
   // Locks the game folder `folder` through its lock file, made at
   // `kLockFileMode` without following a link where it is missing. What is
   // found there must be a regular file with one name: a link, anything else
-  // or a second name of a file is refused by what it is ("a trava do
-  // launcher é um link: .merovance-lock", "… não é um arquivo comum: …",
-  // "… tem outro nome (um link físico): …"). A file of another user (root's
-  // too, when the launcher runs as someone else), one the launcher's user
-  // cannot open, or one others could open is never one of this version's
-  // held locks: on a disk that keeps modes (`disk`) it is removed, held or
-  // not, and made anew ("replaced .merovance-lock, which …" in the log).
-  // Where the disk keeps none, such a file is taken as it shows (it would
-  // show so anew), and one the user cannot open is refused with what to do
-  // ("a trava do launcher não pode ser aberta por este usuário: remova-a e
-  // tente novamente: .merovance-lock"). Held by another launcher: "outro
-  // launcher já está atualizando esta pasta: espere que ele termine, ou
-  // feche-o, e tente novamente" (on a disk that keeps no modes, where others
-  // may open it: "outro launcher já está atualizando esta pasta, ou outro
-  // usuário segura a trava, que outros podem abrir: .merovance-lock"). A
-  // disk without locks: "não foi possível travar a pasta do jogo:
-  // .merovance-lock: {system text}".
+  // or a second name of a file is refused by what it is. A file of another
+  // user (root's too, when the launcher runs as someone else), one the
+  // launcher's user cannot open, or one others could open is never one of
+  // this version's held locks: on a disk that keeps modes (`disk`) it is
+  // removed, held or not, and made anew, and the log says so. Where the disk
+  // keeps none, such a file is taken as it shows (it would show so anew),
+  // and one the user cannot open is refused with what to do. Held by
+  // another launcher, the refusal says so, and where others may open the
+  // file (a disk that keeps no modes) that it may be another user; a disk
+  // without locks gives the system's text.
   // Also takes, where it is free and the folder may be read, the lock the
   // previous version took on the game folder itself, and keeps it to the
   // end: such a launcher started meanwhile says the folder is taken. Held,

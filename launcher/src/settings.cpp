@@ -3,9 +3,15 @@
 #include "file_io.hpp"
 #include "json_text.hpp"
 
+#include <merovance/log.hpp>
+
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -55,6 +61,28 @@ Result<json> parse_settings(std::span<const std::uint8_t> text) {
   }
 }
 
+// Moves the settings file `path`, which the launcher's user may not read,
+// to a new name beside it that nothing else uses (`kKeptSettingsPrefix`).
+Result<SettingsKept> keep_aside(const std::filesystem::path& path, FileOps& ops) {
+  struct stat info {};
+  if (const auto looked = ops.link_status(path, info)) return fail(Error::from_os(looked, path));
+  // Sixteen tries: another name taken each time would be someone guessing
+  // 64 random bits.
+  for (int tries = 0; tries < 16; ++tries) {
+    auto name = random_name(kKeptSettingsPrefix);
+    if (!name) return fail(Error::from_os(name.error()));
+    const auto kept = path.parent_path() / *name;
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
+      log_info(
+          fmt::format("{} belonged to {} and could not be read: moved to {}; a new one is made",
+                      path.filename().string(), user_name(info.st_uid), *name));
+      return SettingsKept{kept, info.st_uid};
+    }
+    if (errno != EEXIST) return fail(Error::from_errno(errno, path));
+  }
+  return fail(Error::from_errno(EEXIST, path));
+}
+
 }  // namespace
 
 Result<std::string> rewrite_settings(std::optional<std::span<const std::uint8_t>> existing,
@@ -77,15 +105,15 @@ Result<std::string> rewrite_settings(std::optional<std::span<const std::uint8_t>
   return doc.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
-Result<void> update_connection_config(const std::filesystem::path& settings_path,
-                                      const Connection& connection, FileOps& ops) {
+Result<std::optional<SettingsKept>> update_connection_config(
+    const std::filesystem::path& settings_path, const Connection& connection, FileOps& ops) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const bool had_settings = fs::exists(fs::symlink_status(settings_path, ec));
   // Older versions moved the settings aside before moving the new file in; a
   // run that ended between the two left the player's settings only in the
   // backup, and they are taken from there.
-  const auto backup = with_extension(settings_path, "json.merovance-backup");
+  const auto backup = settings_path.parent_path() / kSettingsBackup;
   const bool have_backup = fs::is_regular_file(fs::symlink_status(backup, ec));
   std::optional<fs::path> source;
   if (fs::is_regular_file(settings_path, ec)) {
@@ -95,10 +123,21 @@ Result<void> update_connection_config(const std::filesystem::path& settings_path
   }
 
   std::optional<std::vector<std::uint8_t>> old;
+  std::optional<SettingsKept> kept;
   if (source) {
     auto read = read_whole_file(*source);
-    if (!read) return fail(std::move(read.error()));
-    old = std::move(*read);
+    if (!read && read.error() == Error::from_errno(EACCES, *source)) {
+      // Another user's (root's, written by a run under sudo) that this one
+      // may not read: the client cannot read it either. It is kept for its
+      // owner to give back, and the player's settings start anew.
+      auto moved = keep_aside(*source, ops);
+      if (!moved) return fail(std::move(moved.error()));
+      kept = std::move(*moved);
+    } else if (!read) {
+      return fail(std::move(read.error()));
+    } else {
+      old = std::move(*read);
+    }
   }
   auto text = old ? rewrite_settings(std::span<const std::uint8_t>(*old), connection)
                   : rewrite_settings(std::nullopt, connection);
@@ -106,15 +145,15 @@ Result<void> update_connection_config(const std::filesystem::path& settings_path
 
   // Flushed first, then renamed over the old file in one step: there is no
   // moment without a complete settings file.
-  const auto part = with_extension(settings_path, "json.part");
+  const auto part = settings_path.parent_path() / kSettingsPart;
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(text->data()), text->size());
-  if (auto written = write_file_synced(part, bytes); !written) return written;
+  if (auto written = write_file_synced(part, bytes); !written) return fail(written.error());
   if (const auto moved = ops.rename(part, settings_path)) {
-    if (!had_settings) return fail(Error::from_os(moved, settings_path));
+    if (!had_settings || kept) return fail(Error::from_os(moved, settings_path));
     return fail(Error::from_os(moved, settings_path).context("falha ativando configuração"));
   }
   if (have_backup) remove_old_backup(ops, backup);
-  return {};
+  return kept;
 }
 
 }  // namespace merovance

@@ -1,5 +1,7 @@
 #include <merovance/trust.hpp>
 
+#include "file_io.hpp"
+
 #include <fmt/format.h>
 
 #include <dirent.h>
@@ -700,6 +702,15 @@ Result<void> check_installation(Trust& trust, const GameFiles& game, ListedFiles
   const auto writers = trust.writers_of(settings->name, settings->info);
   if (!writers) return fail(writers.error());
   if (*writers == Writers::kOwnerOnly) return {};
+  if (*writers == Writers::kAnotherOwner) {
+    // Its keys are another user's to choose: not read, nor kept. The player
+    // takes it, as it is, with one command.
+    return fail(
+        fmt::format("{} ({}): {}: sudo chown {}:{} -- {} a devolve a você",
+                    distrust_reason(Trusted::kSettings, *writers), user_name(settings->info.st_uid),
+                    kSettingsFile, ::geteuid(), ::getegid(),
+                    escape_controls(shell_word((trust.folder() / kSettingsFile).string()))));
+  }
   return fail(distrust(Trusted::kSettings, *writers, kSettingsFile));
 }
 

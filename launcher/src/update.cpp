@@ -117,16 +117,6 @@ std::string to_hex(const unsigned char* bytes, std::size_t count) {
   return text;
 }
 
-// The mount options that make a disk that keeps no modes the player's
-// alone: files for the player alone, since a mount that shows them readable
-// to all would let any user open, and hold, the launcher's lock.
-std::string mount_advice() {
-  const auto owner = fmt::format("uid={},gid={},umask=077", ::geteuid(), ::getegid());
-  return fmt::format(
-      "monte-o em seu nome, só para o dono (FAT e exFAT: {}; NTFS: {} ou permissions)", owner,
-      owner);
-}
-
 // The status of the file the launcher has just made at `path`, unless its
 // disk shows it writable by others. A disk that keeps no modes (FAT,
 // exFAT or NTFS mounted to show every file writable by all) makes every
@@ -142,7 +132,7 @@ Result<struct stat> made_at_its_mode(FileOps& ops, int fd, const std::filesystem
     return fail(fmt::format(
         "o disco da {} não guarda as permissões dos arquivos, e outros usuários poderiam "
         "alterá-los: {}",
-        shown_folder, mount_advice()));
+        shown_folder, mount_advice(false)));
   }
   return info;
 }
@@ -441,13 +431,13 @@ Result<void> update_file(Run& run, const ManagedFile& entry) {
 // writes or deletes each of them itself, so a manifest that managed one
 // would replace the player's settings, or be undone on every run.
 bool reserved(std::string_view key) {
-  static constexpr std::string_view kOwnFiles[] = {
-      kSettingsFile,  "config.json.part", "config.json.merovance-backup",
-      kVersionMarker, kStagingFolder,     kLockFile};
+  static constexpr std::string_view kOwnFiles[] = {kSettingsFile,  kSettingsPart,  kSettingsBackup,
+                                                   kVersionMarker, kStagingFolder, kLockFile};
   if (std::find(std::begin(kOwnFiles), std::end(kOwnFiles), key) != std::end(kOwnFiles)) {
     return true;
   }
-  if ((key.starts_with(kModesProbe) || key.starts_with(kAsidePrefix)) &&
+  if ((key.starts_with(kModesProbe) || key.starts_with(kAsidePrefix) ||
+       key.starts_with(kKeptSettingsPrefix)) &&
       key.find('/') == std::string_view::npos) {
     return true;
   }
@@ -545,6 +535,85 @@ void remove_left_names(const RunLock& lock) {
   }
 }
 
+// The launcher's own files in the game folder, judged before anything is
+// fetched: what it could not replace would end the run only once every
+// file is downloaded, when the file is written. A folder at one of their
+// names is not the launcher's, which makes none there, and stays where it
+// is; nor can a mount point there (a file mounted over the name) be
+// replaced, which the system refuses.
+Result<void> judge_own_files(const RunLock& lock, const std::filesystem::path& folder) {
+  for (const char* name : {kSettingsFile, kSettingsPart, kVersionMarker}) {
+    struct statx info {};
+    if (::statx(lock.folder(), name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_UID, &info) != 0) {
+      continue;
+    }
+    const auto path = escape_controls(shell_word((folder / name).string()));
+    if ((info.stx_attributes_mask & info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
+      return fail(fmt::format(
+          "há um ponto de montagem no lugar de um arquivo do launcher, que ele não pode "
+          "substituir: {}: desmonte-o (sudo umount -- {}) e tente novamente",
+          name, path));
+    }
+    if (!S_ISDIR(info.stx_mode)) continue;
+    return fail(fmt::format(
+        "há uma pasta de {} no lugar de um arquivo do launcher: {}: mude o nome dela (mv -- {} "
+        "{}) e tente novamente",
+        user_name(info.stx_uid), name, path,
+        escape_controls(shell_word((folder / name).string() + ".antiga"))));
+  }
+  return {};
+}
+
+// What the window says of a settings file the run kept aside.
+std::string kept_settings_notice(const std::filesystem::path& folder, const SettingsKept& kept) {
+  return fmt::format(
+      "{} pertencia a {} e este usuário não podia lê-lo: foi guardado em {}, e um novo foi feito "
+      "com o servidor do manifesto; sudo chown {}:{} -- {} devolve o antigo a você",
+      kSettingsFile, user_name(kept.owner), escape_controls(kept.kept.filename().string()),
+      ::geteuid(), ::getegid(),
+      escape_controls(shell_word((folder / kept.kept.filename()).string())));
+}
+
+// What the window says, once per run, of what the launcher put aside in the
+// game folder, which `lock` holds, and could not remove (another user's
+// folder, one its user may not open): where the space goes and the one
+// command that frees it. None when nothing is left.
+std::optional<std::string> left_aside_notice(const RunLock& lock,
+                                             const std::filesystem::path& folder) {
+  struct stat own {};
+  const bool own_known = ::fstat(lock.file(), &own) == 0;
+  std::vector<std::string> left;
+  bool others = false;
+  const int listed = ::openat(lock.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+  if (listing == nullptr) {
+    if (listed >= 0) ::close(listed);
+    return std::nullopt;
+  }
+  while (const struct dirent* entry = ::readdir(listing)) {
+    if (!is_random_name(entry->d_name, kAsidePrefix)) continue;
+    struct stat info {};
+    if (::fstatat(lock.folder(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (own_known && identity_of(info) == identity_of(own)) continue;
+    others = others || info.st_uid != ::geteuid();
+    left.emplace_back(entry->d_name);
+  }
+  ::closedir(listing);
+  if (left.empty()) return std::nullopt;
+  std::sort(left.begin(), left.end());
+  constexpr std::size_t kNamed = 3;
+  auto names = left.front();
+  for (std::size_t i = 1; i < std::min(left.size(), kNamed); ++i) names += ", " + left[i];
+  if (left.size() > kNamed) names += fmt::format(" e mais {}", left.size() - kNamed);
+  const auto all = escape_controls(shell_word(folder.string() + "/")) + kAsidePrefix.data() + "*";
+  const auto command = others ? fmt::format("sudo rm -rf -- {}", all)
+                              : fmt::format("chmod -R u+rwx -- {} && rm -rf -- {}", all, all);
+  return fmt::format(
+      "o launcher não conseguiu remover o que pôs de lado na pasta do jogo, que ainda ocupa "
+      "espaço: {}; para liberá-lo: {}",
+      names, command);
+}
+
 // What the disk of the game folder `folder` keeps, from a file made there
 // for the launcher's user alone and removed at once: a disk that shows it
 // writable by others ends the run before anything of the launcher's own
@@ -584,7 +653,7 @@ std::string open_disk_notice() {
   return fmt::format(
       "outros usuários podem segurar a trava do launcher: o disco da pasta do jogo não guarda as "
       "permissões dos arquivos e deixa outros lê-los; {}",
-      mount_advice());
+      mount_advice(false));
 }
 
 // What the client reads, as the manifest names it: the listed files, the
@@ -726,6 +795,7 @@ Result<void> update_entered(const UiSender& sender, const UpdateOptions& options
                             std::stop_token stop, Trust& trust, RunLock& lock,
                             const DiskModes& disk) {
   const auto& folder = trust.folder();
+  if (auto judged = judge_own_files(lock, folder); !judged) return judged;
   // The staging folder is the launcher's user's alone from the start of
   // every run, whatever is downloaded; from then on to the end of the run
   // it is locked too, as earlier versions lock it.
@@ -763,10 +833,8 @@ Result<void> update_entered(const UiSender& sender, const UpdateOptions& options
     }
   }
 
-  if (auto done = update_connection_config(folder / kSettingsFile, manifest->connection, run.ops);
-      !done) {
-    return done;
-  }
+  auto settings = update_connection_config(folder / kSettingsFile, manifest->connection, run.ops);
+  if (!settings) return fail(std::move(settings.error()));
   const std::string marker = manifest->version + "\n";
   if (auto written = write_file_synced(
           folder / kVersionMarker,
@@ -777,7 +845,14 @@ Result<void> update_entered(const UiSender& sender, const UpdateOptions& options
 
   auto finished = verified_client(trust, *manifest, std::move(game));
   if (!finished) return fail(std::move(finished.error()));
-  if (!disk.kept && disk.open_to_others) finished->notice = open_disk_notice();
+  std::vector<std::string> notices;
+  if (!disk.kept && disk.open_to_others) notices.push_back(open_disk_notice());
+  if (*settings) notices.push_back(kept_settings_notice(folder, **settings));
+  if (auto left = left_aside_notice(lock, folder)) notices.push_back(std::move(*left));
+  for (auto& notice : notices) {
+    if (!finished->notice.empty()) finished->notice += "\n";
+    finished->notice += notice;
+  }
   log_info(fmt::format("update finished: version {}",
                        escape_controls(shorten_middle(manifest->version))));
   sender.send(UiMessage{std::move(*finished)});

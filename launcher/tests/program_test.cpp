@@ -272,6 +272,10 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   // disk's probe of a launcher stopped while it looked at the disk is left.
   const auto left_probe = game / ".merovance-modes-probe-00000000deadbeef";
   write_text(left_probe, "");
+  // What a stopped run put aside, deeper than the removal's stack goes, is
+  // removed whole.
+  const std::string left_aside = ".merovance-aside-00000000deadbeef";
+  ASSERT_TRUE(merovance::testing::make_deep_folders(game, left_aside, 2100));
   const std::string notes = "notes";
   write_text(game / "data/notes.txt", notes);
   write_text(game / "data/notes.merovance-backup", "older notes");
@@ -289,6 +293,10 @@ TEST(LauncherProgram, UpdatesWhenToldToRetryAndStartsTheClient) {
   ASSERT_TRUE(eventually([&] { return server->requests("/client-manifest.json") == 2; }, 30s))
       << read_text(log);
   EXPECT_FALSE(fs::exists(left_probe)) << "removed before the manifest is fetched";
+  EXPECT_FALSE(merovance::testing::name_starting_with(game, ".merovance-aside-"));
+  EXPECT_NE(read_text(log).find("removed what a stopped run put aside: " + left_aside + "\n"),
+            std::string::npos)
+      << read_text(log);
   EXPECT_NE(read_text(log).find("removed the disk probe a stopped run left: " +
                                 left_probe.filename().string() + "\n"),
             std::string::npos)

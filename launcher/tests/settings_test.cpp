@@ -1,9 +1,11 @@
 #include <merovance/settings.hpp>
 
 #include "failing_file_ops.hpp"
+#include "other_user.hpp"
 #include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <optional>
@@ -180,6 +182,38 @@ TEST(UpdateConnectionConfig, ThePlayersSettingsSurviveAnInterruptedRun) {
     const auto text = read_text(dir / "config.json");
     EXPECT_NE(text.find(c.kept), std::string::npos) << text;
     EXPECT_NE(text.find("\"data_dir\": \"data\""), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(dir / "config.json.merovance-backup"));
+  }
+}
+
+// A settings file the launcher's user cannot read (root's 0600, after a run
+// under sudo), or such a backup where the settings are missing, is kept
+// beside them with its bytes, and the new file holds the three keys: the
+// result names where the old one went. Run as another user, in a folder of
+// theirs.
+TEST(UpdateConnectionConfig, SettingsItsUserCannotReadAreKeptAside) {
+  using merovance::testing::as_user;
+  using merovance::testing::kOtherGroup;
+  using merovance::testing::kOtherUser;
+  if (::geteuid() != 0) GTEST_SKIP() << "root's file and another user need root";
+  for (const char* name : {"config.json", "config.json.merovance-backup"}) {
+    SCOPED_TRACE(name);
+    const TempDir dir;
+    const std::string old = R"({"volume": 3})";
+    write_text(dir / name, old);
+    ASSERT_EQ(::chmod((dir / name).c_str(), 0600), 0);
+    ASSERT_EQ(::chown(dir.path().c_str(), kOtherUser, kOtherGroup), 0);
+    merovance::Result<std::optional<merovance::SettingsKept>> done;
+    ASSERT_TRUE(as_user(kOtherUser, kOtherGroup,
+                        [&] { done = update_connection_config(dir / "config.json", kLocal); }));
+    ASSERT_TRUE(done.has_value()) << to_string(done.error());
+    ASSERT_TRUE(done->has_value());
+    const auto& kept = (*done)->kept;
+    EXPECT_EQ(kept.parent_path(), dir.path());
+    EXPECT_TRUE(kept.filename().string().starts_with("config.json.merovance-kept-")) << kept;
+    EXPECT_EQ((*done)->owner, 0U);
+    EXPECT_EQ(read_text(kept), old);
+    EXPECT_EQ(read_text(dir / "config.json"), kFresh);
     EXPECT_FALSE(std::filesystem::exists(dir / "config.json.merovance-backup"));
   }
 }

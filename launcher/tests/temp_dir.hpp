@@ -1,7 +1,10 @@
 // A fresh folder, removed with its contents at the end of the test.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -49,6 +52,27 @@ inline bool name_starting_with(const std::filesystem::path& folder, std::string_
     if (entry.path().filename().native().starts_with(prefix)) return true;
   }
   return false;
+}
+
+// Makes the folder `name` in the folder `folder` with `depth` folders "d"
+// one inside the other below it, the deepest holding an empty file "f",
+// through descriptors (the path is longer than the system opens); false
+// when the system refuses one.
+inline bool make_deep_folders(const std::filesystem::path& folder, const std::string& name,
+                              std::size_t depth) {
+  int at = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (std::size_t level = 0; at >= 0 && level <= depth; ++level) {
+    const char* made = level == 0 ? name.c_str() : "d";
+    const int next = ::mkdirat(at, made, 0700) == 0
+                         ? ::openat(at, made, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                         : -1;
+    ::close(at);
+    at = next;
+  }
+  if (at < 0) return false;
+  const bool made = ::mknodat(at, "f", S_IFREG | 0600, 0) == 0;
+  ::close(at);
+  return made;
 }
 
 inline std::string read_text(const std::filesystem::path& path) {

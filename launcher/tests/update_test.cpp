@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -233,6 +234,8 @@ TEST(UpdateChecks, AManifestThatCannotConvergeIsRefusedBeforeAnyDownload) {
        reserved + ".merovance-aside-0123456789abcdef"},
       {{{"config.json.part", "{}"}}, reserved + "config.json.part"},
       {{{"config.json.merovance-backup", "{}"}}, reserved + "config.json.merovance-backup"},
+      {{{"Config.json.Merovance-Kept-0123456789abcdef", "{}"}},
+       reserved + "Config.json.Merovance-Kept-0123456789abcdef"},
       {{{"data/data.merovance-backup", "x"}}, reserved + "data/data.merovance-backup"},
       {{{"data/data.merovance-part", "x"}}, reserved + "data/data.merovance-part"},
       {{{"readme", "one"}, {"readme", "two"}}, twice + "readme"},
@@ -473,9 +476,6 @@ TEST(UpdateErrors, SystemErrorsNameTheirFile) {
     int error;
   };
   const Case cases[] = {
-      {"the version marker is a folder",
-       [](const fs::path& g) { fs::create_directories(g / ".merovance-version"); },
-       ".merovance-version", EISDIR},
       {"the staging folder is a file", [](const fs::path& g) { write_text(g / ".update", "x"); },
        ".update", ENOTDIR},
       // A file of the process's own memory reads as a regular file, but its
@@ -1092,6 +1092,222 @@ TEST_F(UpdateRun, TheRunLockIsOneOnlyThePlayerCanHold) {
   if (!root) GTEST_SKIP() << "another user's file and lock need root";
 }
 
+// The names the launcher reads or makes in the game folder, as a run under
+// sudo leaves them (root's) for the player, who cannot use some of them: a
+// settings file they cannot read is kept aside with its bytes and a new one
+// made, said in the log and beside "Jogar"; a staging folder of root's is
+// replaced, and what cannot be removed of it is named beside "Jogar" with
+// the command that frees the space, at every run that finds it; the
+// version marker is replaced. A folder at a file's name is no one's to
+// remove: the run ends before anything is fetched, naming it, its owner and
+// the command. The launcher runs as another user in a game folder of
+// theirs.
+TEST_F(UpdateRun, WhatARunAsRootLeftIsTakenBackOrRefusedByName) {
+  using merovance::testing::as_user;
+  using merovance::testing::kOtherGroup;
+  using merovance::testing::kOtherUser;
+  if (::geteuid() != 0) GTEST_SKIP() << "root's files and another user need root";
+  const std::string player_settings = R"({"keybindings": {"Sit": "Insert"}, "volume": 0.5})";
+  const auto of_root = [](const fs::path& path, mode_t mode) {
+    ASSERT_EQ(::chown(path.c_str(), 0, 0), 0) << path;
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+  };
+  const auto owner_of = [](const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_uid;
+  };
+  // The names in the game folder that begin with `prefix`.
+  const auto named = [](const fs::path& game, std::string_view prefix) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(game)) {
+      if (entry.path().filename().native().starts_with(prefix)) found.push_back(entry.path());
+    }
+    return found;
+  };
+  const auto settings = [](const fs::path& game) {
+    return nlohmann::json::parse(read_text(game / "config.json"));
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& game)> setup;
+    std::string error;  // empty: the run succeeds; "{game}" stands for the game folder
+    std::function<void(const fs::path& game, const std::string& notice, const std::string& log)>
+        check;
+  };
+  const std::vector<Case> cases = {
+      {"root's settings 0600",
+       [&](const fs::path& g) {
+         write_text(g / "config.json", player_settings);
+         of_root(g / "config.json", 0600);
+       },
+       "",
+       [&](const fs::path& g, const std::string& notice, const std::string& log) {
+         const auto kept = named(g, "config.json.merovance-kept-");
+         ASSERT_EQ(kept.size(), 1U);
+         EXPECT_EQ(read_text(kept[0]), player_settings) << "its bytes kept";
+         EXPECT_EQ(owner_of(kept[0]), 0U);
+         EXPECT_EQ(owner_of(g / "config.json"), kOtherUser);
+         const auto now = settings(g);
+         EXPECT_FALSE(now.contains("volume"));
+         EXPECT_EQ(now["login_servers"][0]["host"], "127.0.0.1");
+         const auto name = kept[0].filename().string();
+         EXPECT_EQ(notice,
+                   fmt::format("config.json pertencia a root e este usuário não podia lê-lo: foi "
+                               "guardado em {0}, e um novo foi feito com o servidor do manifesto; "
+                               "sudo chown {1}:{2} -- '{3}' devolve o antigo a você",
+                               name, kOtherUser, kOtherGroup, kept[0].string()));
+         EXPECT_NE(log.find(fmt::format("config.json belonged to root and could not be read: "
+                                        "moved to {}; a new one is made",
+                                        name)),
+                   std::string::npos)
+             << log;
+       }},
+      {"root's settings 0644",
+       [&](const fs::path& g) {
+         write_text(g / "config.json", player_settings);
+         of_root(g / "config.json", 0644);
+       },
+       "",
+       [&](const fs::path& g, const std::string& notice, const std::string&) {
+         EXPECT_TRUE(named(g, "config.json.merovance-kept-").empty());
+         EXPECT_EQ(owner_of(g / "config.json"), kOtherUser);
+         EXPECT_EQ(settings(g)["volume"], 0.5) << "its keys kept";
+         EXPECT_EQ(notice, "");
+       }},
+      {"root's backup of the settings 0600, where an older run stopped",
+       [&](const fs::path& g) {
+         write_text(g / "config.json.merovance-backup", player_settings);
+         of_root(g / "config.json.merovance-backup", 0600);
+       },
+       "",
+       [&](const fs::path& g, const std::string& notice, const std::string&) {
+         const auto kept = named(g, "config.json.merovance-kept-");
+         ASSERT_EQ(kept.size(), 1U);
+         EXPECT_EQ(read_text(kept[0]), player_settings);
+         EXPECT_FALSE(fs::exists(g / "config.json.merovance-backup"));
+         EXPECT_EQ(owner_of(g / "config.json"), kOtherUser);
+         EXPECT_NE(notice.find(kept[0].filename().string()), std::string::npos) << notice;
+       }},
+      {"root's staging folder holding root's part file",
+       [&](const fs::path& g) {
+         write_text(g / ".update/data/data.part", "half a download");
+         for (const auto* name : {".update/data/data.part", ".update/data", ".update"}) {
+           of_root(g / name, fs::is_directory(g / name) ? 0755 : 0644);
+         }
+       },
+       "",
+       [&](const fs::path& g, const std::string& notice, const std::string& log) {
+         EXPECT_EQ(owner_of(g / ".update"), kOtherUser);
+         EXPECT_EQ(fs::status(g / ".update").permissions(), fs::perms::owner_all);
+         if (log.find("which a stopped run put aside") == std::string::npos) {
+           EXPECT_NE(log.find("replaced .update/, which root owned"), std::string::npos) << log;
+         }
+         const auto left = named(g, ".merovance-aside-");
+         ASSERT_EQ(left.size(), 1U);
+         EXPECT_EQ(read_text(left[0] / "data/data.part"), "half a download") << "nothing lost";
+         EXPECT_EQ(notice, fmt::format("o launcher não conseguiu remover o que pôs de lado na "
+                                       "pasta do jogo, que ainda ocupa espaço: {}; para liberá-lo: "
+                                       "sudo rm -rf -- '{}/'.merovance-aside-*",
+                                       left[0].filename().string(), g.string()));
+       }},
+      {"the player's own folder 0000 at an aside name, which they may not open",
+       [&](const fs::path& g) {
+         write_text(g / ".merovance-aside-0123456789abcdef/data.part", "a stopped run's");
+         for (const auto* name : {".merovance-aside-0123456789abcdef/data.part",
+                                  ".merovance-aside-0123456789abcdef"}) {
+           ASSERT_EQ(::chown((g / name).c_str(), kOtherUser, kOtherGroup), 0);
+         }
+         ASSERT_EQ(::chmod((g / ".merovance-aside-0123456789abcdef").c_str(), 0000), 0);
+       },
+       "",
+       [&](const fs::path& g, const std::string& notice, const std::string&) {
+         EXPECT_TRUE(fs::exists(g / ".merovance-aside-0123456789abcdef/data.part"));
+         const auto all = fmt::format("'{}/'.merovance-aside-*", g.string());
+         EXPECT_EQ(notice, fmt::format("o launcher não conseguiu remover o que pôs de lado na "
+                                       "pasta do jogo, que ainda ocupa espaço: "
+                                       ".merovance-aside-0123456789abcdef; para liberá-lo: chmod "
+                                       "-R u+rwx -- {0} && rm -rf -- {0}",
+                                       all));
+       }},
+      {"root's version marker 0600",
+       [&](const fs::path& g) {
+         write_text(g / ".merovance-version", "0.9\n");
+         of_root(g / ".merovance-version", 0600);
+       },
+       "",
+       [&](const fs::path& g, const std::string&, const std::string&) {
+         EXPECT_EQ(read_text(g / ".merovance-version"), "1.2\n");
+         EXPECT_EQ(owner_of(g / ".merovance-version"), kOtherUser);
+       }},
+      {"root's folder at the version marker's name",
+       [&](const fs::path& g) {
+         write_text(g / ".merovance-version/notes", "root's");
+         of_root(g / ".merovance-version", 0755);
+       },
+       "há uma pasta de root no lugar de um arquivo do launcher: .merovance-version: mude o nome "
+       "dela (mv -- '{game}/.merovance-version' '{game}/.merovance-version.antiga') e tente "
+       "novamente",
+       [&](const fs::path& g, const std::string&, const std::string&) {
+         EXPECT_EQ(read_text(g / ".merovance-version/notes"), "root's");
+       }},
+      {"root's folder at the settings' name",
+       [&](const fs::path& g) {
+         fs::create_directories(g / "config.json");
+         of_root(g / "config.json", 0755);
+       },
+       "há uma pasta de root no lugar de um arquivo do launcher: config.json: mude o nome dela "
+       "(mv -- '{game}/config.json' '{game}/config.json.antiga') e tente novamente",
+       [&](const fs::path& g, const std::string&, const std::string&) {
+         EXPECT_TRUE(fs::is_directory(g / "config.json"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateFixture f;
+    auto manifest = sample_manifest();
+    manifest.launch = "client";
+    manifest.files = {f.serve("client", "program")};
+    f.publish(manifest);
+    ASSERT_EQ(::chown(f.game().c_str(), kOtherUser, kOtherGroup), 0);
+    c.setup(f.game());
+    // Twice: what is left is said at every run that finds it.
+    for (int run = 0; run < (c.error.empty() ? 2 : 1); ++run) {
+      merovance::Result<void> done;
+      std::vector<UiMessage> messages;
+      ::testing::internal::CaptureStdout();
+      EXPECT_TRUE(as_user(kOtherUser, kOtherGroup, [&] {
+        auto [sender, receiver] = merovance::ui_channel();
+        done = update_files(sender, f.options());
+        messages = drain(receiver);
+      }));
+      const auto log = ::testing::internal::GetCapturedStdout();
+      if (!c.error.empty()) {
+        ASSERT_FALSE(done.has_value());
+        auto error = c.error;
+        for (auto at = error.find("{game}"); at != std::string::npos; at = error.find("{game}")) {
+          error.replace(at, 6, f.game().string());
+        }
+        EXPECT_EQ(to_string(done.error()), error);
+        EXPECT_EQ(f.server.total_requests(), 0) << "nothing fetched";
+        c.check(f.game(), "", log);
+        continue;
+      }
+      ASSERT_TRUE(done.has_value()) << to_string(done.error());
+      EXPECT_EQ(read_text(f.game() / "client"), "program");
+      ASSERT_FALSE(messages.empty());
+      const auto* finished = std::get_if<UiMessage::Finished>(&messages.back().value);
+      ASSERT_NE(finished, nullptr);
+      if (run == 0 || std::string_view(c.name).find("staging") != std::string_view::npos ||
+          std::string_view(c.name).find("aside") != std::string_view::npos) {
+        c.check(f.game(), finished->notice, log);
+      } else {
+        EXPECT_EQ(finished->notice, "") << "said by the run that took it back";
+      }
+    }
+  }
+}
+
 // Disk operations of a disk that keeps no modes mounted so that others may
 // read (`umask=022`): every file shows 0644 and every folder 0755, however
 // they were made.
@@ -1272,6 +1488,111 @@ TEST_F(UpdateRun, AFolderOnAnotherDiskIsUpdated) {
 // when none can be made.
 bool on_small_disk(const fs::path& game, const char* size, const std::function<void()>& body) {
   return with_mounts({{"tmpfs", game, "tmpfs", 0, std::string(size) + ",mode=0755"}}, body);
+}
+
+// A staging folder that is a mount point (another disk put there) is never
+// moved, which the system refuses: the player's is narrowed in place and
+// the run goes on, downloading beside the targets; one of another user's,
+// or one its disk still shows open to others, ends the run before anything
+// is fetched, saying how to take it or mount it for its owner alone.
+TEST_F(UpdateRun, AStagingFolderThatIsAMountPointIsNeverMoved) {
+  // A disk at .update/ that shows its root open to others whatever its mode.
+  class ShowsTheStagingFolderOpen : public merovance::FileOps {
+   public:
+    std::error_code link_status(const fs::path& path, struct stat& info) override {
+      if (auto failed = FileOps::link_status(path, info)) return failed;
+      if (path.filename() == ".update") info.st_mode |= 0755;
+      return {};
+    }
+  } shows_open;
+  const auto advice = fmt::format(
+      "monte-o em seu nome, só para o dono (tmpfs: uid={0},gid={1},mode=0700; FAT e exFAT: "
+      "uid={0},gid={1},umask=077; NTFS: uid={0},gid={1},umask=077 ou permissions)",
+      ::geteuid(), ::getegid());
+  const auto staging = game() / ".update";
+  struct Case {
+    const char* options;
+    merovance::FileOps* ops;
+    std::string error;  // empty: the run succeeds
+  };
+  const Case cases[] = {
+      {"mode=0755", nullptr, ""},
+      {"mode=1777", nullptr, ""},
+      {"mode=0700", nullptr, ""},
+      {"mode=0755,uid=65534,gid=65534", nullptr,
+       fmt::format("a pasta é um ponto de montagem de outro usuário (nobody): .update/: para "
+                   "tomá-lo: sudo chown {}:{} -- '{}'; ou {}",
+                   ::geteuid(), ::getegid(), staging.string(), advice)},
+      {"mode=0755", &shows_open,
+       "a pasta é um ponto de montagem que outros usuários podem abrir: .update/: " + advice},
+  };
+  auto manifest = sample_manifest();
+  manifest.launch = "client";
+  manifest.files = {serve("client", "program")};
+  publish(manifest);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    fs::remove_all(game());
+    fs::create_directories(staging);
+    const int requests = server.total_requests();
+    const bool mounted = with_mounts({{"tmpfs", staging, "tmpfs", 0, c.options}}, [&] {
+      struct stat mounted_at {};
+      ASSERT_EQ(::stat(staging.c_str(), &mounted_at), 0);
+      write_text(staging / "left.part", "a stopped run's");
+      merovance::Result<void> result;
+      ::testing::internal::CaptureStdout();
+      run(&result, c.ops);
+      const auto log = ::testing::internal::GetCapturedStdout();
+      struct stat now {};
+      ASSERT_EQ(::stat(staging.c_str(), &now), 0);
+      EXPECT_EQ(now.st_dev, mounted_at.st_dev) << "still the mount";
+      EXPECT_FALSE(merovance::testing::name_starting_with(game(), ".merovance-aside-"));
+      if (!c.error.empty()) {
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(to_string(result.error()), c.error);
+        EXPECT_EQ(server.total_requests(), requests) << "nothing fetched";
+        return;
+      }
+      ASSERT_TRUE(result.has_value()) << to_string(result.error());
+      EXPECT_EQ(now.st_mode & 07777, 0700U);
+      EXPECT_EQ(read_text(game() / "client"), "program");
+      EXPECT_EQ(log.find("narrowed .update/ to 0700 in place") != std::string::npos,
+                (mounted_at.st_mode & 07777) != 0700)
+          << log;
+    });
+    if (!mounted) GTEST_SKIP() << "no mount namespace of its own";
+  }
+}
+
+// A file mounted over the name of one of the launcher's own files cannot be
+// replaced: the run ends before anything is fetched, naming it and the
+// command that unmounts it, and the file stays as it was.
+TEST_F(UpdateRun, AFileMountedAtALaunchersNameIsRefusedBeforeAnyDownload) {
+  auto manifest = sample_manifest();
+  manifest.launch = "client";
+  manifest.files = {serve("client", "program")};
+  publish(manifest);
+  write_text(dir / "mounted", "the operator's");
+  for (const char* name : {"config.json", "config.json.part", ".merovance-version"}) {
+    SCOPED_TRACE(name);
+    write_text(game() / name, "");
+    const bool mounted =
+        with_mounts({{(dir / "mounted").string(), game() / name, nullptr, 0, ""}}, [&] {
+          merovance::Result<void> result;
+          run(&result);
+          ASSERT_FALSE(result.has_value());
+          EXPECT_EQ(
+              to_string(result.error()),
+              fmt::format("há um ponto de montagem no lugar de um arquivo do launcher, que ele "
+                          "não pode substituir: {0}: desmonte-o (sudo umount -- '{1}/{0}') e "
+                          "tente novamente",
+                          name, game().string()));
+          EXPECT_EQ(read_text(game() / name), "the operator's");
+        });
+    if (!mounted) GTEST_SKIP() << "no mount namespace of its own";
+    fs::remove(game() / name);
+  }
+  EXPECT_EQ(server.total_requests(), 0) << "nothing fetched";
 }
 
 // A part file that could not be written whole for want of space is not

@@ -1,6 +1,7 @@
 // Whom the update run trusts: the folders on the way to its files and the
 // settings, the modes of what it makes, the disk that keeps no modes, the
 // file it renames, and the file it could not replace.
+#include <merovance/trust.hpp>
 #include <merovance/update.hpp>
 
 #include "access_list.hpp"
@@ -178,13 +179,23 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
          write_text(game / "config.json", R"({"player": "settings"})");
          ASSERT_EQ(::chown((game / "config.json").c_str(), kOtherUser, kOtherGroup), 0);
        },
-       "a configuração pertence a outro usuário: config.json"},
-      {".update/ another user's",
+       "a configuração pertence a outro usuário (nobody): config.json: sudo chown 0:0 -- "
+       "'{game}/config.json' a devolve a você"},
+      {".update/ another user's, replaced",
        [](const fs::path& game) {
-         fs::create_directories(game / ".update");
-         ASSERT_EQ(::chown((game / ".update").c_str(), kOtherUser, kOtherGroup), 0);
+         write_text(game / ".update/data/data.part", "another user's");
+         for (const auto* name : {".update", ".update/data", ".update/data/data.part"}) {
+           ASSERT_EQ(::chown((game / name).c_str(), kOtherUser, kOtherGroup), 0);
+         }
        },
-       "a pasta pertence a outro usuário: .update/"},
+       ""},
+      {".update/data/ another user's inside the player's .update/, replaced",
+       [](const fs::path& game) {
+         fs::create_directories(game / ".update/data");
+         ASSERT_EQ(::chmod((game / ".update").c_str(), 0700), 0);
+         ASSERT_EQ(::chown((game / ".update/data").c_str(), kThirdUser, kThirdUser), 0);
+       },
+       ""},
       {"bin/ 0775 of the owner's private group", change("bin", 0775, 0, 0), ""},
       {"data/ 0775 of the owner's private group, with a list that lets another user write",
        listed("data", 0775),
@@ -326,6 +337,10 @@ TEST(UpdateTrust, FoldersAndSettingsOthersMayChangeAreRefusedFirst) {
     if (const auto at = error.find("{above}"); at != std::string::npos) {
       error.replace(at, 7, install.f.game().parent_path().string() + "/");
     }
+    if (const auto at = error.find("{game}"); at != std::string::npos) {
+      error.replace(at, 6, install.f.game().string());
+    }
+
     EXPECT_EQ(to_string(done.error()), error);
     EXPECT_LE(install.f.server.total_requests(), c.most_requests) << "nothing but the manifest";
     EXPECT_EQ(read_text(install.f.game() / "bin/client"), "old client");
@@ -551,11 +566,16 @@ TEST(UpdateModes, WhatAStoppedRunPutAsideIsRemovedAtTheStart) {
   write_text(game / folder / "data/data.part", "half a download");
   fs::create_directory_symlink(elsewhere, game / folder / "data/link");
   write_text(game / file, "");
+  // Deeper than the removal's stack goes: cut off, and all removed.
+  const fs::path deep = ".merovance-aside-00000000deadbeef";
+  ASSERT_TRUE(merovance::testing::make_deep_folders(game, deep.string(),
+                                                    merovance::Trust::kDeepestFolders + 50));
   ::testing::internal::CaptureStdout();
   const auto done = install.run();
   const auto log = ::testing::internal::GetCapturedStdout();
   ASSERT_TRUE(done.has_value()) << to_string(done.error());
-  for (const auto& name : {folder, file}) {
+  EXPECT_FALSE(merovance::testing::name_starting_with(game, ".merovance-aside-")) << log;
+  for (const auto& name : {folder, file, deep}) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(game / name))) << name;
     EXPECT_NE(log.find("removed what a stopped run put aside: " + name.string()), std::string::npos)
         << log;

@@ -653,25 +653,29 @@ TEST_F(LauncherWindowTest, ANoticeOfAFinishedRunShowsAboveJogar) {
     return written;
   };
   std::optional<Rect> play_without;
-  for (const bool with_notice : {false, true}) {
-    SCOPED_TRACE(with_notice ? "with a notice" : "without");
-    start([this, with_notice](std::stop_token, merovance::UiSender sender) {
+  // None, one, and the three a run may give, one line each.
+  const std::string kept =
+      "config.json pertencia a root e este usuário não podia lê-lo: foi guardado em "
+      "config.json.merovance-kept-0123456789abcdef, e um novo foi feito com o servidor do "
+      "manifesto; sudo chown 1000:1000 -- '/home/ana/jogo/config.json.merovance-kept-"
+      "0123456789abcdef' devolve o antigo a você";
+  const std::string left =
+      "o launcher não conseguiu remover o que pôs de lado na pasta do jogo, que ainda ocupa "
+      "espaço: .merovance-aside-0123456789abcdef; para liberá-lo: sudo rm -rf -- "
+      "'/home/ana/jogo/'.merovance-aside-*";
+  const std::string disk =
+      "outros usuários podem segurar a trava do launcher: monte o disco com umask=077";
+  for (const std::string& notice : {std::string(), disk, disk + "\n" + kept + "\n" + left}) {
+    SCOPED_TRACE(notice.empty() ? "without" : notice);
+    start([this, notice](std::stop_token, merovance::UiSender sender) {
       sender.send(merovance::UiMessage{merovance::UiMessage::Finished{
-          "1.2",
-          game() / "client",
-          game(),
-          std::string(64, '0'),
-          {},
-          {},
-          with_notice ? "outros usuários podem segurar a trava do launcher: monte o disco com "
-                        "umask=077"
-                      : ""}});
+          "1.2", game() / "client", game(), std::string(64, '0'), {}, {}, notice}});
     });
     run_until_idle();
     const auto ready = buttons(1);
     ASSERT_EQ(ready.size(), 1U);
     const auto shown = x_->capture();
-    if (with_notice) {
+    if (!notice.empty()) {
       EXPECT_GT(rows_written(shown, ready[0]), 5) << shown.save();
       ASSERT_TRUE(play_without.has_value());
       EXPECT_EQ(ready[0], *play_without) << "\"Jogar\" in its place";

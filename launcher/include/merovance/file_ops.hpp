@@ -23,6 +23,12 @@ namespace merovance {
 
 // The client's settings file, in the installation folder.
 inline constexpr const char* kSettingsFile = "config.json";
+// Beside it: the new settings while they are written, the old ones where an
+// earlier version stopped while it replaced them, and the start of the name
+// a settings file the launcher's user could not read is kept at.
+inline constexpr const char* kSettingsPart = "config.json.part";
+inline constexpr const char* kSettingsBackup = "config.json.merovance-backup";
+inline constexpr const char* kKeptSettingsPrefix = "config.json.merovance-kept-";
 
 // An account of the system: its user and its primary group.
 struct Account {

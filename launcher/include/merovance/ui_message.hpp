@@ -40,8 +40,10 @@ struct UiMessage {
   // installation folder it must lie in (resolved), the SHA-256 of its bytes,
   // and what the client reads besides: the listed files (relative to the
   // folder) and the data folder, as the settings name it. `notice`: what the
-  // player should know of the game folder, shown beside the finished run
-  // (its disk lets others hold the launcher's lock); empty when nothing.
+  // player should know of the game folder, shown beside the finished run,
+  // one line each (its disk lets others hold the launcher's lock, settings
+  // it could not read kept aside, what it put aside and could not remove);
+  // empty when nothing.
   struct Finished {
     std::string version;
     std::filesystem::path client;

@@ -65,8 +65,8 @@ inline constexpr const char* kVersionMarker = ".merovance-version";
 // não guarda as permissões dos arquivos, …", with the mount options to
 // use). Then the game folder is locked through its lock file,
 // ".merovance-lock", the launcher's user's alone (`RunLock`): a second
-// launcher on the same folder fails at once with "outro launcher já está
-// atualizando esta pasta: …", and a lock others may take on the folder
+// launcher on the same folder fails at once, saying another launcher is
+// updating the folder, and a lock others may take on the folder
 // itself changes nothing, though the run holds that lock too where it is
 // free, as the previous version took it; a folder that cannot take the
 // file is said so ("não foi possível escrever na pasta do jogo: {system
@@ -80,11 +80,25 @@ inline constexpr const char* kVersionMarker = ".merovance-version";
 // (`UiMessage::Finished::notice`). From the moment the staging folder is
 // made its user's own to the end of the run it is locked too, as earlier
 // versions lock it for their whole run, so that one of those and this one
-// never work on the folder at once.
+// never work on the folder at once. Before the staging folder is made the
+// user's own, a folder found at the name of one of the launcher's own files
+// (the settings file, its part file, the version marker) ends the run,
+// naming it, its owner and the command that moves it away ("há uma pasta de
+// root no lugar de um arquivo do launcher: .merovance-version: …"). A
+// staging folder of another user's (root's, after a run under sudo) is
+// replaced as one open to others is (`make_own_folders`); one that is a
+// mount point is never moved: narrowed in place where it is the user's,
+// refused otherwise. A settings file the user may not read is kept aside
+// and a new one made (`update_connection_config`). The finished run says
+// beside "Jogar" (`UiMessage::Finished::notice`, one line each) where a
+// settings file kept aside went, and, while anything the launcher put
+// aside to remove is still in the game folder (another user's files in
+// it), where the space goes and the one command that frees it.
 // Before any download, a manifest is refused that names one of the
 // launcher's own files (the settings file with its part file and backup,
 // the version marker, the lock file, the disk's probe, the names a run puts
-// what it removes aside at, the staging folder and anything under it, a
+// what it removes aside at, the names settings it could not read are kept
+// at, the staging folder and anything under it, a
 // name with the extension "merovance-backup" or
 // "merovance-part": "caminho reservado ao atualizador: {path}"), or one file
 // twice with two digests (separators unified, letter case ignored: "arquivo
