@@ -307,7 +307,9 @@ TEST(Inventory, WearStatesFollowEveryAnswerAsAWholeWalkWould) {
                                       [mask](const Worn& w) { return (w.wear & mask) != 0; });
       const Item* shown = inventory.equipped_in_slot(slot);
       ASSERT_EQ(shown == nullptr, first == model.end()) << at << ", slot " << int(slot);
-      if (shown != nullptr) EXPECT_EQ(shown->index, first->index) << at << ", slot " << int(slot);
+      if (shown != nullptr) {
+        EXPECT_EQ(shown->index, first->index) << at << ", slot " << int(slot);
+      }
     }
   }
 }

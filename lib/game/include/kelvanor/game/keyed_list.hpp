@@ -75,17 +75,8 @@ concept SixteenBitKey = std::integral<Key> && sizeof(Key) == 2;
 template <class Key>
 class DirectIndex {
  public:
-  [[nodiscard]] const Entry* find(Key key) const {
-    const std::size_t code = code_of(key);
-    const auto& page = pages_[code / kPage];
-    if (page.empty()) return nullptr;
-    const Entry& entry = page[code % kPage];
-    return entry.count == 0 ? nullptr : &entry;
-  }
-  [[nodiscard]] Entry* find(Key key) {
-    return const_cast<Entry*>(
-        std::as_const(*this).find(key));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
-  }
+  [[nodiscard]] const Entry* find(Key key) const { return held(pages_, key); }
+  [[nodiscard]] Entry* find(Key key) { return held(pages_, key); }
   // The entry of `key`; a count of 0 when the key is new.
   [[nodiscard]] Entry& at(Key key) {
     const std::size_t code = code_of(key);
@@ -104,6 +95,15 @@ class DirectIndex {
  private:
   static constexpr std::size_t kPage = 256;
   static std::size_t code_of(Key key) { return static_cast<std::make_unsigned_t<Key>>(key); }
+  // The entry of a held key in `pages` (const or not); none for a key not
+  // held.
+  template <class Pages>
+  static auto* held(Pages& pages, Key key) {
+    const std::size_t code = code_of(key);
+    auto& page = pages[code / kPage];
+    decltype(&page[0]) entry = page.empty() ? nullptr : &page[code % kPage];
+    return entry != nullptr && entry->count != 0 ? entry : nullptr;
+  }
 
   std::array<std::vector<Entry>, 65'536 / kPage> pages_;
 };
