@@ -111,30 +111,19 @@ bool World::launch_arrow(const game::arrow::ArrowProjectile& arrow) {
   return true;
 }
 
-void GraffitiQueue::push(std::uint32_t id) {
-  if (!order_of_.try_emplace(id, next_).second) return;
-  by_order_.emplace(next_++, id);
+void GraffitiQueue::WaitingRows::warn_full(Row refused) {
+  warn_in_view_full(kGraffitiKind, refused);
 }
 
-void GraffitiQueue::erase(std::uint32_t id) {
-  const auto held = order_of_.find(id);
-  if (held == order_of_.end()) return;
-  by_order_.erase(held->second);
-  order_of_.erase(held);
+void GraffitiQueue::push(std::uint32_t id) {
+  if (!ids_.contains(id)) (void)ids_.append(id);
 }
 
 std::optional<std::uint32_t> GraffitiQueue::pop() {
-  if (by_order_.empty()) return std::nullopt;
-  const auto first = by_order_.begin();
-  const std::uint32_t id = first->second;
-  by_order_.erase(first);
-  order_of_.erase(id);
+  if (ids_.empty()) return std::nullopt;
+  const std::uint32_t id = ids_.front();
+  (void)ids_.remove(id);
   return id;
-}
-
-void GraffitiQueue::clear() {
-  by_order_.clear();
-  order_of_.clear();
 }
 
 void World::clear_map_scoped() {

@@ -139,8 +139,9 @@ void App::start_autocounter_channel(std::uint32_t unit) {
   const bool local = units.player_id() == unit;
   std::optional<std::uint32_t> pending;
   if (local) pending = std::exchange(actions.attack_target, std::nullopt);
-  const auto params = game::autocounter::channel_params(state.skills.skills(), local,
-                                                        actions.last_attack_request, pending);
+  const auto params =
+      game::autocounter::channel_params(state.skills.get_skill_mut(SkillEnum::KnAutocounter), local,
+                                        actions.last_attack_request, pending);
   const bool face = params.facing.has_value();
   units.apply_autocounter_channel(unit, face, params.facing.value_or(0), SkillEnum::KnAutocounter,
                                   params.duration);

@@ -93,7 +93,7 @@ void on_friend_added(App& app, EventLoop& /*loop*/, const ev::FriendAdded& p) {
   if (p.result == 0) {
     const bool awaited = waits::settle(app, waits::Stage::FriendRequest, named);
     // A copy for a friend already listed, unasked, changes nothing.
-    if (!awaited && friends.index_of(p.account_id, p.character_id)) return;
+    if (!awaited && friends.contains(p.account_id, p.character_id)) return;
     game::friends::Friend entry;
     entry.name = p.name;
     entry.account_id = p.account_id;

@@ -5,13 +5,10 @@
 
 namespace kelvanor::game::autocounter {
 
-ChannelParams channel_params(std::span<const skill::SkillData> skills, bool is_local_player,
+ChannelParams channel_params(const skill::SkillData* autocounter, bool is_local_player,
                              std::optional<std::uint32_t> facing_override,
                              std::optional<std::uint32_t> pending_facing) {
-  const auto found = std::find_if(skills.begin(), skills.end(), [](const skill::SkillData& data) {
-    return data.skill == SkillEnum::KnAutocounter;
-  });
-  const int level = found == skills.end() ? 1 : std::max<int>(found->level, 1);
+  const int level = autocounter == nullptr ? 1 : std::max<int>(autocounter->level, 1);
   ChannelParams params;
   params.duration = 0.4f * static_cast<float>(level);
   if (is_local_player) params.facing = facing_override ? facing_override : pending_facing;

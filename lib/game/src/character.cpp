@@ -30,7 +30,7 @@ std::uint8_t dual_weapon_type(std::uint8_t right, std::uint8_t left) {
 }  // namespace
 
 void Character::clear() {
-  inventory.items.clear();
+  inventory.clear();
   cart.items.clear();
   cart.weight = 0;
   cart.count = 0;
@@ -210,7 +210,7 @@ std::pair<std::uint8_t, std::uint16_t> Character::resolve_hand_look() const {
 
 std::vector<std::uint32_t> Character::pending_producer_names(std::uint64_t now_ms) {
   std::vector<std::uint32_t> ids;
-  const auto walk = [&](std::span<const Item> items) {
+  const auto walk = [&](const auto& items) {
     for (const auto& item : items) {
       if (item.is_named_item() && name_cache.should_request(item.producer_id(), now_ms)) {
         ids.push_back(item.producer_id());

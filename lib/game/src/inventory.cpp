@@ -9,6 +9,7 @@
 #include "wrapping_amounts.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace kelvanor::game {
@@ -163,7 +164,12 @@ Item MailItem::to_item(std::string name, std::optional<std::string> resource_nam
 // --- InventoryData ---
 
 void InventoryData::add_item(Item item) {
-  const bool known = items.update(item.index, [&item](Item& held) {
+  const std::int16_t index = item.index;
+  const std::uint16_t wear = item.wear_state;
+  std::uint16_t before = 0;
+  std::uint16_t after = 0;
+  const bool known = items.update(index, [&](Item& held) {
+    before = held.wear_state;
     if (held.item_id != item.item_id) {
       held = std::move(item);
     } else if (item::is_wear_merge(item.item_type)) {
@@ -171,8 +177,35 @@ void InventoryData::add_item(Item item) {
     } else {
       held.amount = add16(held.amount, item.amount);
     }
+    after = held.wear_state;
   });
-  if (!known) items.append(std::move(item));
+  if (!known) {
+    if (!items.append(std::move(item))) return;
+    after = wear;
+  }
+  note_worn(index, before, after);
+}
+
+void InventoryData::note_worn(std::int16_t index, std::uint16_t before, std::uint16_t after) {
+  const auto fresh = static_cast<std::uint16_t>(after & ~before);
+  if (fresh == 0) return;
+  for (std::size_t bit = 0; bit < wearers_.size(); ++bit) {
+    if ((fresh & (1U << bit)) == 0) continue;
+    auto& listed = wearers_[bit];
+    listed.push_back(index);
+    // An item leaving a place and coming back is listed again; once those
+    // outnumber what the inventory holds, the list keeps only who wears
+    // the place now, once each (a pass that each such listing paid for).
+    if (listed.size() > 2 * items.size() + 16) {
+      const auto mask = static_cast<std::uint16_t>(1U << bit);
+      std::erase_if(listed, [&](std::int16_t held) {
+        const Item* worn = items.find(held);
+        return worn == nullptr || (worn->wear_state & mask) == 0;
+      });
+      std::sort(listed.begin(), listed.end());
+      listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    }
+  }
 }
 
 std::vector<std::string> InventoryData::apply_normal_items(std::span<const NormalItemData> entries,
@@ -198,10 +231,25 @@ void InventoryData::subtract_item_count(std::int16_t index, std::int16_t amount)
 }
 
 void InventoryData::update_wear_state(std::int16_t index, std::uint16_t location) {
-  items.update_all([&](Item& item) {
-    if (item.index != index) item.wear_state &= static_cast<std::uint16_t>(~location);
+  // Only the items listed under the places of `location` can wear them.
+  const auto others = static_cast<std::uint16_t>(~location);
+  for (std::size_t bit = 0; bit < wearers_.size(); ++bit) {
+    if ((location & (1U << bit)) == 0) continue;
+    for (const std::int16_t listed : wearers_[bit]) {
+      if (listed != index)
+        items.update(listed, [others](Item& item) { item.wear_state &= others; });
+    }
+    wearers_[bit].clear();
+  }
+  std::uint16_t before = 0;
+  const bool held = items.update(index, [&](Item& item) {
+    before = item.wear_state;
+    item.wear_state = location;
   });
-  items.update(index, [location](Item& item) { item.wear_state = location; });
+  if (held) {
+    // Every place of `location` was emptied above: list the item anew.
+    note_worn(index, static_cast<std::uint16_t>(before & ~location), location);
+  }
 }
 
 void InventoryData::clear_wear_state(std::int16_t index) {
@@ -249,10 +297,26 @@ std::uint16_t InventoryData::slot_mask(std::uint8_t slot) {
 
 const Item* InventoryData::equipped_in_slot(std::uint8_t slot) const {
   const auto mask = slot_mask(slot);
-  const auto found = std::find_if(items.begin(), items.end(), [mask](const Item& item) {
-    return (item.wear_state & mask) != 0;
-  });
-  return found == items.end() ? nullptr : &*found;
+  if (mask == 0) return nullptr;
+  const auto bit = static_cast<std::size_t>(std::countr_zero(mask));
+  // The first in the list's order of the items that wear the place.
+  const Item* first = nullptr;
+  std::size_t first_order = 0;
+  for (const std::int16_t listed : wearers_[bit]) {
+    const Item* item = items.find(listed);
+    if (item == nullptr || (item->wear_state & mask) == 0) continue;
+    const std::size_t order = *items.order_of(listed);
+    if (first == nullptr || order < first_order) {
+      first = item;
+      first_order = order;
+    }
+  }
+  return first;
+}
+
+void InventoryData::clear() {
+  items.clear();
+  for (auto& listed : wearers_) listed.clear();
 }
 
 std::vector<const Item*> InventoryData::filtered_items() const {

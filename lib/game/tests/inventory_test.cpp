@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "item_fixture.hpp"
 
@@ -30,7 +34,7 @@ namespace inventory = kelvanor::game::inventory;
 constexpr std::uint8_t kHealing = 0, kEtc = 3, kArmor = 4, kWeapon = 5, kCard = 6, kAmmo = 10,
                        kCash = 18, kMax = 19;
 
-std::vector<std::int16_t> indices(std::span<const Item> items) {
+std::vector<std::int16_t> indices(const kelvanor::game::ItemList& items) {
   std::vector<std::int16_t> out;
   for (const auto& item : items) out.push_back(item.index);
   return out;
@@ -203,6 +207,111 @@ TEST(Inventory, EquipCardsAndIdentify) {
   EXPECT_EQ(inventory.apply_identify(3, &tables), "data/texture/유저인터페이스/item/나이프.bmp");
   EXPECT_EQ(inventory.items[2].name, "Knife");
   EXPECT_FALSE(inventory.apply_identify(99, &tables));
+}
+
+// A long run of what the server sends about worn items (items arriving
+// worn, worn items replaced under their index, whole lists, equip, arrow
+// and take-off answers, items used up), against a plain model that takes
+// each equipped place from every other item: after every message each
+// item wears what the model says, and each equipment slot shows the first
+// item in order that wears it.
+TEST(Inventory, WearStatesFollowEveryAnswerAsAWholeWalkWould) {
+  struct Worn {
+    std::int16_t index;
+    std::uint16_t item_id;
+    std::uint16_t wear;
+  };
+  const std::uint16_t places[] = {0x0001, 0x0002, 0x0020, 0x0022, 0x0300, 0x8000};
+  std::mt19937 random(303);
+  const auto pick = [&](std::size_t n) {
+    return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random));
+  };
+  const auto any_index = [&] { return static_cast<std::int16_t>(pick(8)); };
+  const auto any_wear = [&] {
+    return static_cast<std::uint16_t>(pick(3) == 0 ? 0 : places[pick(std::size(places))]);
+  };
+  const auto gear = [](std::int16_t index, std::uint16_t item_id, std::uint16_t wear) {
+    return equipment(index, item_id, kWeapon, 0xffff, wear);
+  };
+
+  InventoryData inventory;
+  std::vector<Worn> model;
+  const auto held = [&](std::int16_t index) {
+    return std::find_if(model.begin(), model.end(),
+                        [index](const Worn& w) { return w.index == index; });
+  };
+  const auto model_add = [&](const Worn& w) {
+    if (const auto it = held(w.index); it != model.end()) {
+      it->item_id = w.item_id;
+      it->wear = w.wear;
+    } else {
+      model.push_back(w);
+    }
+  };
+  const auto model_equip = [&](std::int16_t index, std::uint16_t location) {
+    for (auto& w : model) w.wear &= static_cast<std::uint16_t>(~location);
+    if (const auto it = held(index); it != model.end()) it->wear = location;
+  };
+
+  for (int step = 0; step < 4000; ++step) {
+    const std::int16_t index = any_index();
+    switch (pick(6)) {
+      case 0: {  // an item arrives, or replaces the one under its index
+        const Worn w{index, static_cast<std::uint16_t>(1201 + pick(2)), any_wear()};
+        inventory.add_item(
+            inventory::equipment_item_to_item(gear(w.index, w.item_id, w.wear), nullptr));
+        model_add(w);
+        break;
+      }
+      case 1: {  // an equip answer
+        const std::uint16_t location = places[pick(std::size(places))];
+        (void)inventory.apply_equip_result(index, location, 0, true);
+        model_equip(index, location);
+        break;
+      }
+      case 2:  // an arrow answer
+        inventory.update_wear_state(index, 0x8000);
+        model_equip(index, 0x8000);
+        break;
+      case 3:  // a take-off answer
+        (void)inventory.apply_unequip_result(index, 0x0002, true);
+        if (const auto it = held(index); it != model.end()) it->wear = 0;
+        break;
+      case 4:  // used up
+        inventory.update_item_count(index, 0);
+        std::erase_if(model, [index](const Worn& w) { return w.index == index; });
+        break;
+      default: {  // a whole equipment list
+        std::vector<EquipmentItemData> list;
+        model.clear();
+        for (std::size_t n = pick(4); n > 0; --n) {
+          const Worn w{any_index(), 1201, any_wear()};
+          list.push_back(gear(w.index, w.item_id, w.wear));
+          model_add(w);
+        }
+        inventory.apply_equipment_items(list, nullptr);
+        break;
+      }
+    }
+    const std::string at = "step " + std::to_string(step);
+    ASSERT_EQ(inventory.items.size(), model.size()) << at;
+    auto row = inventory.items.begin();
+    for (const Worn& w : model) {
+      ASSERT_EQ(row->index, w.index) << at;
+      ASSERT_EQ(row->wear_state, w.wear) << at << ", item " << w.index;
+      ++row;
+    }
+    for (std::uint8_t slot = 0; slot < 15; ++slot) {
+      const auto mask = InventoryData::slot_mask(slot);
+      const auto first = std::find_if(model.begin(), model.end(),
+                                      [mask](const Worn& w) { return (w.wear & mask) != 0; });
+      const Item* shown = inventory.equipped_in_slot(slot);
+      ASSERT_EQ(shown == nullptr, first == model.end()) << at << ", slot " << int(slot);
+      if (shown != nullptr) {
+        EXPECT_EQ(shown->index, first->index) << at << ", slot " << int(slot);
+      }
+    }
+  }
 }
 
 TEST(Inventory, TabsHideEquippedItemsButAmmunition) {

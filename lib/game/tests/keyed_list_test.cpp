@@ -16,8 +16,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace keyed_list_test {
@@ -119,6 +122,7 @@ TEST(KeyedList, RemovalsKeepTheOrderAndEveryLookup) {
       {"alternating ends", 64,
        [](std::size_t n, std::size_t step) { return step % 2 == 0 ? std::size_t{0} : n - 1; }},
       {"near the front", 64, [](std::size_t n, std::size_t) { return n / 4; }},
+      {"scattered", 64, [](std::size_t n, std::size_t step) { return (step * 37 + 11) % n; }},
       {"shared keys from the front", 20, [](std::size_t, std::size_t) { return std::size_t{0}; }},
       {"shared keys from the back", 20, [](std::size_t n, std::size_t) { return n - 1; }},
       {"shared keys from the middle", 20, [](std::size_t n, std::size_t) { return n / 2; }},
@@ -154,6 +158,153 @@ TEST(KeyedList, RemovalsKeepTheOrderAndEveryLookup) {
     }
     EXPECT_TRUE(list.empty()) << c.name;
   }
+}
+
+// A row that counts every copy and move made of it, to see how many rows a
+// removal shifts.
+struct CountedRow {
+  static inline std::size_t moves = 0;
+  std::uint32_t id = 0;
+
+  explicit CountedRow(std::uint32_t key) : id(key) {}
+  CountedRow(const CountedRow& other) : id(other.id) { ++moves; }
+  CountedRow(CountedRow&& other) noexcept : id(other.id) { ++moves; }
+  CountedRow& operator=(const CountedRow& other) {
+    id = other.id;
+    ++moves;
+    return *this;
+  }
+  CountedRow& operator=(CountedRow&& other) noexcept {
+    id = other.id;
+    ++moves;
+    return *this;
+  }
+  ~CountedRow() = default;
+};
+
+struct CountedRows {
+  using Row = CountedRow;
+  using Key = std::uint32_t;
+  static constexpr std::size_t kBound = 4096;
+  static Key key_of(const Row& row) { return row.id; }
+  static void warn_full(const Row& /*refused*/) {}
+};
+
+// A full list emptied one row at a time, in an order the server could
+// pick: all its removals together move no more rows than a small multiple
+// of the list (a hole is left and closed up later), wherever the rows lie;
+// the rows left keep their order throughout.
+TEST(KeyedList, RemovalsMoveAConstantShareOfTheRowsWhateverTheOrder) {
+  constexpr auto kRows = static_cast<std::uint32_t>(CountedRows::kBound);
+  using Order = std::function<std::vector<std::uint32_t>()>;
+  const auto places = [] {
+    std::vector<std::uint32_t> all(kRows);
+    for (std::uint32_t i = 0; i < kRows; ++i) all[i] = i;
+    return all;
+  };
+  struct Case {
+    const char* name;
+    Order order;  // the keys in the order they go
+  };
+  const Case cases[] = {
+      {"front", places},
+      {"back",
+       [&] {
+         auto keys = places();
+         std::reverse(keys.begin(), keys.end());
+         return keys;
+       }},
+      {"always the middle",
+       [&] {
+         auto left = places();
+         std::vector<std::uint32_t> keys;
+         while (!left.empty()) {
+           const auto middle = left.begin() + static_cast<std::ptrdiff_t>(left.size() / 2);
+           keys.push_back(*middle);
+           left.erase(middle);
+         }
+         return keys;
+       }},
+      {"shuffled",
+       [&] {
+         auto keys = places();
+         std::shuffle(keys.begin(), keys.end(), std::mt19937(303));
+         return keys;
+       }},
+  };
+  for (const auto& c : cases) {
+    KeyedList<CountedRows> list;
+    for (std::uint32_t i = 0; i < kRows; ++i) ASSERT_TRUE(list.append(CountedRow(i))) << c.name;
+    const auto keys = c.order();
+    std::vector<bool> gone(kRows, false);
+    CountedRow::moves = 0;
+    for (std::size_t step = 0; step < keys.size(); ++step) {
+      ASSERT_EQ(list.remove(keys[step]), 1u) << c.name << ", step " << step;
+      gone[keys[step]] = true;
+      // Now and then the rows left are read back in order.
+      if (step % 512 == 0) {
+        std::uint32_t expected = 0;
+        for (const CountedRow& row : list) {
+          while (gone[expected]) ++expected;
+          ASSERT_EQ(row.id, expected) << c.name << ", step " << step;
+          EXPECT_EQ(list.find(row.id), &row) << c.name << ", step " << step;
+          ++expected;
+        }
+      }
+    }
+    EXPECT_TRUE(list.empty()) << c.name;
+    EXPECT_LE(CountedRow::moves, 2 * std::size_t{kRows}) << c.name;
+  }
+}
+
+// A list that adds at the back and removes at the front, a million times
+// over: its storage stays within a constant of the rows it holds.
+TEST(KeyedList, AQueueThroughTheListKeepsItsStorageBounded) {
+  constexpr std::uint32_t kHeld = 100;
+  KeyedList<BoundedRows<kHeld>> queue;
+  for (std::uint32_t i = 0; i < kHeld; ++i) ASSERT_TRUE(queue.append({i, "queued"}));
+  std::size_t most = 0;
+  for (std::uint32_t i = kHeld; i < 1'000'000 + kHeld; ++i) {
+    ASSERT_EQ(queue.remove(queue.front().id), 1u);
+    ASSERT_TRUE(queue.append({i, "queued"}));
+    most = std::max(most, queue.capacity());
+  }
+  EXPECT_EQ(queue.size(), kHeld);
+  EXPECT_EQ(queue.front().id, 1'000'000u);
+  EXPECT_EQ(queue.find(1'000'000 + kHeld - 1)->id, 1'000'000 + kHeld - 1);
+  EXPECT_LE(most, 4 * kHeld + 64);
+}
+
+struct IndexRows {
+  using Row = std::pair<std::int16_t, int>;
+  using Key = std::int16_t;
+  static constexpr std::size_t kBound = 65'536;
+  static Key key_of(const Row& row) { return row.first; }
+  static void warn_full(const Row& /*refused*/) {}
+};
+
+// Item indices are 16-bit and found through a table indexed by the index
+// itself: every corner of the range finds its own row, before and after
+// a removal, and a key never held finds nothing.
+TEST(KeyedList, SixteenBitKeysFindTheirRowsOverTheWholeRange) {
+  const std::int16_t keys[] = {-32768, -32767, -257, -256, -1, 0, 1, 255, 256, 32767};
+  KeyedList<IndexRows> list;
+  for (int i = 0; i < static_cast<int>(std::size(keys)); ++i)
+    ASSERT_TRUE(list.append({keys[i], i}));
+  for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) {
+    ASSERT_NE(list.find(keys[i]), nullptr) << keys[i];
+    EXPECT_EQ(list.find(keys[i])->second, i) << keys[i];
+  }
+  for (const std::int16_t absent : {-32766, -2, 2, 254, 257, 32766}) {
+    EXPECT_EQ(list.find(absent), nullptr) << absent;
+  }
+  EXPECT_EQ(list.remove(-1), 1u);
+  EXPECT_EQ(list.find(-1), nullptr);
+  EXPECT_EQ(list.remove(-1), 0u);
+  EXPECT_TRUE(list.append({-1, 99}));
+  EXPECT_EQ(list.find(-1)->second, 99);
+  EXPECT_EQ(list.back().second, 99);
+  EXPECT_EQ(list.index_of(0), 4u);
 }
 
 // A row given another key, where its old key or its new one is held by

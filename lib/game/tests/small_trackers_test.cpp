@@ -58,17 +58,15 @@ TEST(Autocounter, DurationFacingAndThePlayersStance) {
   SkillData bash;
   bash.skill = skill("SM_BASH");
   bash.level = 10;
-  const std::vector<SkillData> with = {bash, counter};
-  const std::vector<SkillData> without = {bash};
-  EXPECT_FLOAT_EQ(autocounter::channel_params(with, true, 3, 4).duration, 2.0f);
-  EXPECT_FLOAT_EQ(autocounter::channel_params(without, true, 3, 4).duration, 0.4f);
+  SkillData with = counter;
+  EXPECT_FLOAT_EQ(autocounter::channel_params(&with, true, 3, 4).duration, 2.0f);
+  EXPECT_FLOAT_EQ(autocounter::channel_params(nullptr, true, 3, 4).duration, 0.4f);
   counter.level = 0;
-  EXPECT_FLOAT_EQ(
-      autocounter::channel_params(std::vector<SkillData>{counter}, false, {}, {}).duration, 0.4f);
-  EXPECT_EQ(autocounter::channel_params(with, true, 3, 4).facing, 3u);
-  EXPECT_EQ(autocounter::channel_params(with, true, std::nullopt, 4).facing, 4u);
-  EXPECT_FALSE(autocounter::channel_params(with, true, std::nullopt, std::nullopt).facing);
-  EXPECT_FALSE(autocounter::channel_params(with, false, 3, 4).facing);
+  EXPECT_FLOAT_EQ(autocounter::channel_params(&counter, false, {}, {}).duration, 0.4f);
+  EXPECT_EQ(autocounter::channel_params(&with, true, 3, 4).facing, 3u);
+  EXPECT_EQ(autocounter::channel_params(&with, true, std::nullopt, 4).facing, 4u);
+  EXPECT_FALSE(autocounter::channel_params(&with, true, std::nullopt, std::nullopt).facing);
+  EXPECT_FALSE(autocounter::channel_params(&with, false, 3, 4).facing);
 
   EntityCollection units;
   EXPECT_FALSE(autocounter::player_in_autocounter(units));

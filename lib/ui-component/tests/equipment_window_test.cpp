@@ -62,7 +62,7 @@ struct Equipment {
     window.open = true;
     s.saved[EquipmentWindow::kId] = {0.0F, 210.0F};
   }
-  void wear(const Item& it) { records.character.inventory.items.append(it); }
+  void wear(const Item& it) { records.character.inventory.add_item(it); }
   auto frame() { return s.windows_frame(records.data(), window); }
 };
 
@@ -302,7 +302,7 @@ TEST(EquipmentWindow, InventoryItemsAreDraggedOnAndOff) {
   BothWindows w;
   auto helmet = worn(3, 0x0301);
   helmet.wear_state = 0;
-  w.records.character.inventory.items.append(helmet);
+  w.records.character.inventory.add_item(helmet);
 
   // Onto the body, far from any slot: every matching slot lights up.
   std::vector<UiDrawCall> over;
@@ -317,7 +317,7 @@ TEST(EquipmentWindow, InventoryItemsAreDraggedOnAndOff) {
   EXPECT_EQ(intents[0].get_if<events::EquipItem>()->equip_location, 0x0301);
 
   // Worn now: from its slot back onto the inventory grid.
-  w.records.character.inventory.items.update(3, [](Item& item) { item.wear_state = 0x0100; });
+  w.records.character.inventory.update_wear_state(3, 0x0100);
   intents = w.drag({16, 240}, {100, 150});
   ASSERT_EQ(event_kinds(intents), std::vector<GameEventKind>{GameEventKind::UnequipItem});
   EXPECT_EQ(intents[0].get_if<events::UnequipItem>()->inventory_index, 3);
@@ -341,7 +341,7 @@ TEST(EquipmentWindow, OnlyUnwornWearableItemsGoOn) {
     w.records.character.inventory.tab_filter = c.tab;
     auto it = worn(3, 0x0010, c.type);
     it.wear_state = c.wear;
-    w.records.character.inventory.items.append(it);
+    w.records.character.inventory.add_item(it);
     EXPECT_TRUE(w.drag({48, 137}, {140, 300}).empty());
   }
 }

@@ -169,17 +169,23 @@ class GraffitiQueue {
   // Adds `id` at the end, unless it waits already (it keeps its place).
   void push(std::uint32_t id);
   // Takes `id` out; nothing when it does not wait.
-  void erase(std::uint32_t id);
+  void erase(std::uint32_t id) { (void)ids_.remove(id); }
   // Takes out the id that has waited longest; none when nothing waits.
   std::optional<std::uint32_t> pop();
-  void clear();
-  [[nodiscard]] bool contains(std::uint32_t id) const { return order_of_.contains(id); }
-  [[nodiscard]] std::size_t size() const { return order_of_.size(); }
+  void clear() { ids_.clear(); }
+  [[nodiscard]] bool contains(std::uint32_t id) const { return ids_.contains(id); }
+  [[nodiscard]] std::size_t size() const { return ids_.size(); }
 
  private:
-  std::uint64_t next_ = 0;
-  std::map<std::uint64_t, std::uint32_t> by_order_;
-  std::map<std::uint32_t, std::uint64_t> order_of_;
+  // Only ground texts the map holds wait: no more than it holds.
+  struct WaitingRows {
+    using Row = std::uint32_t;
+    using Key = std::uint32_t;
+    static constexpr std::size_t kBound = game::kMaxInView;
+    static Key key_of(Row id) { return id; }
+    static void warn_full(Row refused);
+  };
+  game::KeyedList<WaitingRows> ids_;
 };
 
 // The mark drawn under a casting unit.

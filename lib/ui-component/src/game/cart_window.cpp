@@ -143,10 +143,9 @@ std::vector<GameEvent> CartWindow::build(ui_core::UiFrame& frame, const WindowDa
   item_cell::Icons icons(kCells);
   item_cell::Amounts amounts(kCells);
   // 4. Each cell with an item.
-  for (std::size_t k = 0; k < kCells; ++k) {
-    const std::size_t at = scroll_row * kCartColumns + k;
-    if (at >= items.size()) break;
-    const Item& item = items[at];
+  auto row = items.from(scroll_row * kCartColumns);
+  for (std::size_t k = 0; k < kCells && row != items.end(); ++k, ++row) {
+    const Item& item = *row;
     const float cx = gx + kCartCell * static_cast<float>(k % kCartColumns);
     const float cy = gy + kCartCell * static_cast<float>(k / kCartColumns);
     icons.add(cx + 4, cy + 4, item);

@@ -138,8 +138,9 @@ std::vector<GameEvent> ChatRoomMemberWindow::build(ui_core::UiFrame& frame,
   const bool bar = count > rows_shown;
   const float row_width = bar ? 79.0F : 92.0F;
   const float column_x = x + width - 98;
-  for (std::size_t i = 0; i < rows_shown && member_scroll + i < count; ++i) {
-    const Member& member = members[member_scroll + i];
+  auto row = members.from(member_scroll);
+  for (std::size_t i = 0; i < rows_shown && row != members.end(); ++i, ++row) {
+    const Member& member = *row;
     const float row_y = y + 23 + kRoomRow * static_cast<float>(i);
     if (member.is_owner) {
       frame.text(x + width - 96, row_y + ascent, "* " + member.name, kRoomOwnerLine);

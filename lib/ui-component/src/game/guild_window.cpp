@@ -304,10 +304,10 @@ void GuildWindow::sync_notice(const Guild& guild) {
   synced_notice = {guild.notice_subject, guild.notice};
 }
 
-std::vector<GameEvent> GuildWindow::build_relation_box(ui_core::UiFrame& frame,
-                                                       std::span<const GuildRelation> relations,
-                                                       float x, float y, std::string_view title,
-                                                       std::uint32_t kind, bool may_manage) {
+std::vector<GameEvent> GuildWindow::build_relation_box(
+    ui_core::UiFrame& frame,
+    const ::kelvanor::game::KeyedList<::kelvanor::game::guild::RelationRows>& relations, float x,
+    float y, std::string_view title, std::uint32_t kind, bool may_manage) {
   std::vector<GameEvent> out;
   frame.text(x, y - 4, title, kBlack);
   chrome::push_quad(frame, x, y, 168, 54, kGuildLightGrey);
@@ -666,9 +666,9 @@ void GuildWindow::build_expulsions_tab(ui_core::UiFrame& frame, const Guild& gui
     frame.text(x + 10, c + 36, "Nenhum membro expulso.", kGuildDimmed);
     return;
   }
-  const std::size_t shown = std::min(guild.ban_list.size(), kGuildShownBans);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const GuildBanEntry& entry = guild.ban_list[i];
+  auto row = guild.ban_list.begin();
+  for (std::size_t i = 0; i < kGuildShownBans && row != guild.ban_list.end(); ++i, ++row) {
+    const GuildBanEntry& entry = *row;
     const float top = c + 19 + 18 * static_cast<float>(i);
     frame.text(x + 8, top + 13, entry.name, kBlack);
     frame.text(x + 110, top + 13, entry.reason, kBlack);

@@ -209,9 +209,9 @@ void PartyFriendsWindow::build_friends(ui_core::UiFrame& frame, const WindowData
                                        float y, std::vector<GameEvent>& out) {
   const auto& friends = data.friends.friends();
   if (friends.empty()) frame.text(x + 8, y + 35, "Nenhum amigo", kPartyGrey);
-  const std::size_t shown = std::min(friends.size(), kPartyFriendRows);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const auto& entry = friends[i];
+  auto row = friends.begin();
+  for (std::size_t i = 0; i < kPartyFriendRows && row != friends.end(); ++i, ++row) {
+    const auto& entry = *row;
     const float top = y + kPartyRowsTop + kPartyFriendRow * static_cast<float>(i);
     select_row(frame, i, {x + 2, top, 236, 16});
     if (entry.online) draw_icon(frame, x + 3, top, kPartyOnlineIcon, has_textures);
@@ -221,7 +221,7 @@ void PartyFriendsWindow::build_friends(ui_core::UiFrame& frame, const WindowData
   chrome::draw_footer(frame, x, y + PartyFriendsWindow::kButtonBarTop, kPartyWidth, 20,
                       has_textures);
   // The selected friend, while the list still holds that row.
-  const auto* chosen = selected && *selected < friends.size() ? &friends[*selected] : nullptr;
+  const auto* chosen = selected && *selected < friends.size() ? &*friends.from(*selected) : nullptr;
   // The buttons are built in slot order, so are their events.
   if (party_bar_button(frame, x, y, 0, kPartyAddButton, "Add", kPartyAddFace, "Adicionar amigo")) {
     out.push_back(party_prompt(kPromptAddFriend));
@@ -242,8 +242,9 @@ void PartyFriendsWindow::build_party(ui_core::UiFrame& frame, const WindowData& 
   const bool has_members = party != nullptr && !party->members.empty();
   if (!has_members) frame.text(x + 8, y + 35, "Você não está em um grupo", kPartyGrey);
   const std::size_t shown = has_members ? std::min(party->members.size(), kPartyMemberRows) : 0;
-  for (std::size_t i = 0; i < shown; ++i) {
-    const auto& member = party->members[i];
+  auto row = has_members ? party->members.begin() : decltype(party->members.begin()){};
+  for (std::size_t i = 0; i < shown; ++i, ++row) {
+    const auto& member = *row;
     const float top = y + kPartyRowsTop + kPartyMemberRow * static_cast<float>(i);
     select_row(frame, i, {x + 2, top, 236, 22});
     const bool online = member.status == 1;
@@ -282,7 +283,7 @@ void PartyFriendsWindow::build_party(ui_core::UiFrame& frame, const WindowData& 
   const auto& members = party->members;
   const auto leader = party->leader_aid();
   const bool leads = leader && *leader == data.account_id;
-  const auto* chosen = selected && *selected < members.size() ? &members[*selected] : nullptr;
+  const auto* chosen = selected && *selected < members.size() ? &*members.from(*selected) : nullptr;
   // Expelling and handing over the leadership take another member.
   const auto* other = chosen != nullptr && chosen->account_id != data.account_id ? chosen : nullptr;
   // The buttons are built in slot order, so are their events.

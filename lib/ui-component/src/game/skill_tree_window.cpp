@@ -210,8 +210,9 @@ std::vector<st::events::GameEvent> SkillTreeWindow::build(ui_core::UiFrame& fram
 
   // The rows look each skill up again, so take the visible skills first.
   std::vector<st::SkillEnum> visible;
-  for (std::size_t k = scroll_row; k < n && visible.size() < kVisibleRows; ++k) {
-    visible.push_back(list.skills()[k].skill);
+  for (auto row = list.skills().from(scroll_row);
+       row != list.skills().end() && visible.size() < kVisibleRows; ++row) {
+    visible.push_back(row->skill);
   }
   const auto& tables = data.tables;
   const std::uint32_t points = data.character.skill_points;

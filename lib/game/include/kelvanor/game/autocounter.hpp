@@ -22,9 +22,10 @@ struct ChannelParams {
   float duration = 0;  // seconds
 };
 
-// 0.4 s per level of the character's auto-counter (0.4 s without it); a
-// facing only for the local player: the override, else the pending one.
-[[nodiscard]] ChannelParams channel_params(std::span<const skill::SkillData> skills,
+// 0.4 s per level of the character's auto-counter, `autocounter` (0.4 s
+// without it); a facing only for the local player: the override, else the
+// pending one.
+[[nodiscard]] ChannelParams channel_params(const skill::SkillData* autocounter,
                                            bool is_local_player,
                                            std::optional<std::uint32_t> facing_override,
                                            std::optional<std::uint32_t> pending_facing);

@@ -60,6 +60,10 @@ class FriendList {
     friends_.update(FriendRows::key(account_id, char_id),
                     [online](Friend& f) { f.online = online; });
   }
+  [[nodiscard]] bool contains(std::uint32_t account_id, std::uint32_t char_id) const {
+    return friends_.contains(FriendRows::key(account_id, char_id));
+  }
+  // The place of the first friend with that pair (a walk of the list).
   [[nodiscard]] std::optional<std::size_t> index_of(std::uint32_t account_id,
                                                     std::uint32_t char_id) const {
     return friends_.index_of(FriendRows::key(account_id, char_id));

@@ -106,6 +106,8 @@ struct LookChange {
 
 class InventoryData {
  public:
+  // Wear states change through the operations below, which keep the list
+  // of the items wearing each place.
   ItemList items;
   std::uint8_t tab_filter = 0;  // 0 usable, 1 equipment, 2 other items
   // The character's carried weight, its maximum and the zeny (parameters).
@@ -145,7 +147,7 @@ class InventoryData {
   // The items of the current tab; equipped items are left out except
   // ammunition.
   [[nodiscard]] std::vector<const Item*> filtered_items() const;
-  void clear() { items.clear(); }
+  void clear();
   // A picked-up item: added, and what the notice shows; none when the
   // pick-up failed.
   std::optional<PickupNotice> apply_item_pickup(std::int16_t index, std::uint16_t item_id,
@@ -171,6 +173,18 @@ class InventoryData {
   // slot; true. Any other result changes nothing.
   bool apply_card_insert_result(std::int16_t target_index, std::int16_t card_index,
                                 std::uint8_t result);
+
+ private:
+  // The item at `index` went from wearing `before` to `after`: it is listed
+  // under each place it newly wears.
+  void note_worn(std::int16_t index, std::uint16_t before, std::uint16_t after);
+
+  // For each location bit, the items that may wear it: every item wearing
+  // it is listed; one listed may since have left the place or the
+  // inventory, and is passed over. An equip or arrow answer walks only the
+  // lists of its places, and empties them: it costs what was worn there
+  // since the last answer, not the inventory's size.
+  std::array<std::vector<std::int16_t>, 16> wearers_;
 };
 
 class CartData {

@@ -1,20 +1,30 @@
 // What a server adds without being asked, each kept within a stated bound
 // and found through an index, so that a message costs the same however much
-// has been added before, and whatever keys the server picked (both hash with
-// the seeded `common::SeededHash`), and memory stops at the bound. A new
+// has been added before, and whatever keys the server picked (a key is
+// found through the seeded `common::SeededHash`, or through a table indexed
+// by a 16-bit key itself), and memory stops at the bound. A new
 // entry past the bound is refused, and `Traits::warn_full` is called for the
 // first refused entry of the holder's lifetime only (one warning, never one
 // per message).
 //
 // `KeyedList`: rows in the order they came (friends, members, quests,
-// positions), with an index from each key to its first row. Its `Traits`
-// name the row type (`Row`), its key (`Key`: an integer, an enumeration or
-// a text), the key of a row (`static Key key_of(const Row&)`), the bound
-// (`static constexpr std::size_t kBound`) and the warning (`static void
-// warn_full(const Row& refused)`). Rows are read in place; they change only
-// through `update` and `update_all`, which keep the index in step with their
-// keys. Removing the first or the last row costs a constant, any other no
-// more than the rows after it.
+// positions, items), with an index from each key to its first row. Its
+// `Traits` name the row type (`Row`), its key (`Key`: an integer, an
+// enumeration or a text), the key of a row (`static Key key_of(const
+// Row&)`), the bound (`static constexpr std::size_t kBound`) and the warning
+// (`static void warn_full(const Row& refused)`). Rows are read in place, in
+// order, by walking the list; they change only through `update` and
+// `update_all`, which keep the index in step with their keys.
+//
+// A removal leaves a hole in the row's slot, which the walk skips, and moves
+// no other row: it costs a constant wherever the row lies (the order a
+// server removes rows in cannot make it dearer). Once the holes outnumber
+// the rows the rows close up in one pass, so that the slots stay within
+// twice the rows and each removal pays for a constant share of the pass.
+// Only a key held by several rows has the rows after its first one walked.
+// A 16-bit key is found through a table indexed by the key itself, which
+// needs no hash and which no choice of keys crowds; any other key through
+// the seeded hash map.
 //
 // `KeyedMap`: values by key (the floor items, ground units and marks of a
 // map), in a seeded hash map unless `MapType` names another map. Its
@@ -28,10 +38,15 @@
 
 #include <kelvanor/common/seeded_hash.hpp>
 
+#include <array>
+#include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <iterator>
+#include <limits>
 #include <optional>
-#include <unordered_map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -42,37 +57,193 @@ namespace kelvanor::game {
 // only a server sending ever new ids reaches it.
 inline constexpr std::size_t kMaxInView = 10'000;
 
+namespace keyed_list_detail {
+
+// Where the index finds a key: the slot of its first row and how many rows
+// hold it (none: the key is not held).
+struct Entry {
+  std::uint32_t slot = 0;
+  std::uint32_t count = 0;
+};
+
+template <class Key>
+concept SixteenBitKey = std::integral<Key> && sizeof(Key) == 2;
+
+// The index of a 16-bit key: a table indexed by the key itself, in pages of
+// 256 keys, each made when a key of it is first held (a list of a few
+// neighbouring keys takes a few pages, all 65,536 keys 512 KiB).
+template <class Key>
+class DirectIndex {
+ public:
+  [[nodiscard]] const Entry* find(Key key) const { return held(pages_, key); }
+  [[nodiscard]] Entry* find(Key key) { return held(pages_, key); }
+  // The entry of `key`; a count of 0 when the key is new.
+  [[nodiscard]] Entry& at(Key key) {
+    const std::size_t code = code_of(key);
+    auto& page = pages_[code / kPage];
+    if (page.empty()) page.resize(kPage);
+    return page[code % kPage];
+  }
+  void erase(Key key) {
+    if (Entry* entry = find(key)) *entry = Entry{};
+  }
+  void clear() {
+    for (auto& page : pages_) std::vector<Entry>().swap(page);
+  }
+  void reserve(std::size_t /*keys*/) {}
+
+ private:
+  static constexpr std::size_t kPage = 256;
+  static std::size_t code_of(Key key) { return static_cast<std::make_unsigned_t<Key>>(key); }
+  // The entry of a held key in `pages` (const or not); none for a key not
+  // held.
+  template <class Pages>
+  static auto* held(Pages& pages, Key key) {
+    const std::size_t code = code_of(key);
+    auto& page = pages[code / kPage];
+    decltype(&page[0]) entry = page.empty() ? nullptr : &page[code % kPage];
+    return entry != nullptr && entry->count != 0 ? entry : nullptr;
+  }
+
+  std::array<std::vector<Entry>, 65'536 / kPage> pages_;
+};
+
+// The index of any other key: the seeded hash map. No entry is held across
+// an insert.
+template <class Key>
+class HashedIndex {
+ public:
+  [[nodiscard]] const Entry* find(const Key& key) const {
+    const auto found = map_.find(key);
+    return found == map_.end() ? nullptr : &found->second;
+  }
+  [[nodiscard]] Entry* find(const Key& key) {
+    const auto found = map_.find(key);
+    return found == map_.end() ? nullptr : &found->second;
+  }
+  [[nodiscard]] Entry& at(const Key& key) { return map_.try_emplace(key).first->second; }
+  void erase(const Key& key) { map_.erase(key); }
+  void clear() { map_.clear(); }
+  void reserve(std::size_t keys) { map_.reserve(keys); }
+
+ private:
+  common::ServerKeyedMap<Key, Entry> map_;
+};
+
+template <class Key>
+using IndexOf = std::conditional_t<SixteenBitKey<Key>, DirectIndex<Key>, HashedIndex<Key>>;
+
+}  // namespace keyed_list_detail
+
 template <class Traits>
 class KeyedList {
+  using Slot = std::optional<typename Traits::Row>;
+  using Entry = keyed_list_detail::Entry;
+
+  // Holes are closed up once there are more of them than rows, and no fewer
+  // than this, so that a small list is not closed up at every removal.
+  static constexpr std::size_t kMinSpare = 16;
+
  public:
   using Row = typename Traits::Row;
   using Key = typename Traits::Key;
-  using const_iterator = typename std::vector<Row>::const_iterator;
   static constexpr std::size_t kBound = Traits::kBound;
+  static_assert(2 * kBound + kMinSpare < std::numeric_limits<std::uint32_t>::max(),
+                "a slot number fits the index's 32 bits");
+
+  // The rows in order; the holes left by removed rows are skipped.
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Row;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Row*;
+    using reference = const Row&;
+
+    const_iterator() = default;
+    [[nodiscard]] reference operator*() const { return **at_; }
+    [[nodiscard]] pointer operator->() const { return &**at_; }
+    const_iterator& operator++() {
+      ++at_;
+      skip_holes();
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++*this;
+      return before;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.at_ == b.at_;
+    }
+
+   private:
+    friend class KeyedList;
+    const_iterator(const Slot* at, const Slot* end) : at_(at), end_(end) { skip_holes(); }
+    void skip_holes() {
+      while (at_ != end_ && !at_->has_value()) ++at_;
+    }
+
+    const Slot* at_ = nullptr;
+    const Slot* end_ = nullptr;
+  };
 
   KeyedList() = default;
   // The rows in order, up to the bound.
   KeyedList(std::initializer_list<Row> rows) { assign(std::vector<Row>(rows)); }
 
-  [[nodiscard]] const_iterator begin() const { return rows_.begin() + offset(head_); }
-  [[nodiscard]] const_iterator end() const { return rows_.end(); }
-  [[nodiscard]] const Row* data() const { return rows_.data() + head_; }
-  [[nodiscard]] std::size_t size() const { return rows_.size() - head_; }
-  [[nodiscard]] bool empty() const { return size() == 0; }
-  [[nodiscard]] const Row& operator[](std::size_t i) const { return rows_[head_ + i]; }
-  [[nodiscard]] const Row& front() const { return rows_[head_]; }
-  [[nodiscard]] const Row& back() const { return rows_.back(); }
-  [[nodiscard]] bool full() const { return size() >= kBound; }
-
-  // The place of the first row with `key`.
-  [[nodiscard]] std::optional<std::size_t> index_of(const Key& key) const {
-    const auto found = index_.find(key);
-    if (found == index_.end()) return std::nullopt;
-    return found->second.stamp - base_;
+  [[nodiscard]] const_iterator begin() const {
+    return const_iterator(slots_.data() + head_, slots_.data() + slots_.size());
   }
+  [[nodiscard]] const_iterator end() const {
+    const Slot* last = slots_.data() + slots_.size();
+    return const_iterator(last, last);
+  }
+  // The rows from the `place`-th on (none past the last): a window's
+  // first visible row. Without holes among the rows it is found at once,
+  // else by a walk of the rows before it.
+  [[nodiscard]] const_iterator from(std::size_t place) const {
+    if (place >= rows_) return end();
+    if (holes_ == head_) {
+      return const_iterator(slots_.data() + head_ + place, slots_.data() + slots_.size());
+    }
+    auto row = begin();
+    for (std::size_t i = 0; i < place; ++i) ++row;
+    return row;
+  }
+  // The `place`-th row, found as `from` finds it: for reading a row or
+  // two, not for walking the list.
+  [[nodiscard]] const Row& operator[](std::size_t place) const { return *from(place); }
+  [[nodiscard]] std::size_t size() const { return rows_; }
+  [[nodiscard]] bool empty() const { return rows_ == 0; }
+  [[nodiscard]] const Row& front() const { return *slots_[head_]; }
+  [[nodiscard]] const Row& back() const { return *slots_.back(); }
+  [[nodiscard]] bool full() const { return rows_ >= kBound; }
+  // The slots the list keeps, holes and spare room included: no more than
+  // a constant times the most rows it held.
+  [[nodiscard]] std::size_t capacity() const { return slots_.capacity(); }
+
   [[nodiscard]] const Row* find(const Key& key) const {
-    const auto place = index_of(key);
-    return place ? &(*this)[*place] : nullptr;
+    const Entry* entry = index_.find(key);
+    return entry != nullptr ? &*slots_[entry->slot] : nullptr;
+  }
+  [[nodiscard]] bool contains(const Key& key) const { return index_.find(key) != nullptr; }
+  // A number that grows with the place of the first row with `key`, for
+  // telling which of two rows comes first (it is not the place, and it
+  // changes when the list changes); none when the key is not held.
+  [[nodiscard]] std::optional<std::size_t> order_of(const Key& key) const {
+    const Entry* entry = index_.find(key);
+    if (entry == nullptr) return std::nullopt;
+    return entry->slot;
+  }
+  // The place of the first row with `key` in the list's order: a walk of
+  // the rows before it, for a window or a test that shows the place.
+  [[nodiscard]] std::optional<std::size_t> index_of(const Key& key) const {
+    const Entry* entry = index_.find(key);
+    if (entry == nullptr) return std::nullopt;
+    std::size_t place = 0;
+    for (std::size_t i = head_; i < entry->slot; ++i) place += slots_[i] ? 1 : 0;
+    return place;
   }
 
   // Replaces every row: the list's rows in order, up to the bound (the
@@ -82,8 +253,12 @@ class KeyedList {
       refused(rows[kBound]);
       rows.resize(kBound);
     }
-    rows_ = std::move(rows);
+    slots_.clear();
+    slots_.reserve(rows.size());
+    for (auto& row : rows) slots_.emplace_back(std::move(row));
     head_ = 0;
+    holes_ = 0;
+    rows_ = slots_.size();
     reindex();
   }
   // Adds `row` at the end, unless the list holds `kBound` rows; whether it
@@ -94,18 +269,16 @@ class KeyedList {
       refused(row);
       return false;
     }
-    note_key(Traits::key_of(row), base_ + size());
-    rows_.push_back(std::move(row));
+    note_key(Traits::key_of(row), slots_.size());
+    slots_.emplace_back(std::move(row));
+    ++rows_;
     return true;
   }
   // Replaces the first row with the key of `row` whole, else appends it
   // (within the bound); whether the row is held.
   bool upsert(Row row) {
-    if (const auto place = index_of(Traits::key_of(row))) {
-      Row& held = rows_[head_ + *place];
-      const Key before = Traits::key_of(held);
-      held = std::move(row);
-      rekeyed(*place, before);
+    if (const Entry* entry = index_.find(Traits::key_of(row))) {
+      *slots_[entry->slot] = std::move(row);
       return true;
     }
     return append(std::move(row));
@@ -113,182 +286,163 @@ class KeyedList {
   // Calls `change` on the first row with `key`; whether there was one.
   template <class F>
   bool update(const Key& key, F&& change) {
-    const auto place = index_of(key);
-    if (!place) return false;
-    std::forward<F>(change)(rows_[head_ + *place]);
-    rekeyed(*place, key);
+    const Entry* entry = index_.find(key);
+    if (entry == nullptr) return false;
+    const std::size_t slot = entry->slot;
+    std::forward<F>(change)(*slots_[slot]);
+    rekeyed(slot, key);
     return true;
   }
   // Calls `change` on every row in order.
   template <class F>
   void update_all(F&& change) {
     bool changed_key = false;
-    for (std::size_t i = head_; i < rows_.size(); ++i) {
-      const Key before = Traits::key_of(rows_[i]);
-      change(rows_[i]);
-      changed_key = changed_key || !(Traits::key_of(rows_[i]) == before);
+    for (std::size_t i = head_; i < slots_.size(); ++i) {
+      if (!slots_[i]) continue;
+      Row& row = *slots_[i];
+      const Key before = Traits::key_of(row);
+      change(row);
+      changed_key = changed_key || !(Traits::key_of(row) == before);
     }
     if (changed_key) reindex();
   }
   // Removes every row with `key`, the others keeping their order; how many
-  // went. The one row of a key goes by moving the rows on its nearer side
-  // one place toward it, so a removal costs no more than the rows after it
-  // (a constant for the first and the last); only a key held by several
-  // rows has the rows after its first one walked.
+  // went.
   std::size_t remove(const Key& key) {
-    const auto found = index_.find(key);
-    if (found == index_.end()) return 0;
-    const std::size_t place = found->second.stamp - base_;
-    const std::size_t count = found->second.count;
-    index_.erase(found);
-    if (count == 1) {
-      remove_one_at(place);
-      return 1;
+    const Entry* entry = index_.find(key);
+    if (entry == nullptr) return 0;
+    const std::size_t first = entry->slot;
+    const std::size_t count = entry->count;
+    index_.erase(key);
+    vacate(first);
+    std::size_t removed = 1;
+    for (std::size_t i = first + 1; removed < count; ++i) {
+      if (slots_[i] && Traits::key_of(*slots_[i]) == key) {
+        vacate(i);
+        ++removed;
+      }
     }
-    return remove_every(key, place);
+    tidy();
+    return removed;
   }
   // Removes every row `pred` holds for, the others keeping their order;
   // how many went.
   template <class Pred>
   std::size_t remove_if(Pred pred) {
-    compact();
-    const std::size_t removed = std::erase_if(rows_, std::move(pred));
-    if (removed != 0) reindex();
+    std::size_t removed = 0;
+    for (std::size_t i = head_; i < slots_.size(); ++i) {
+      if (slots_[i] && pred(std::as_const(*slots_[i]))) {
+        vacate(i);
+        ++removed;
+      }
+    }
+    if (removed == 0) return 0;
+    close_up(false);
+    reindex();
     return removed;
   }
   void clear() {
-    rows_.clear();
+    slots_.clear();
     head_ = 0;
+    holes_ = 0;
+    rows_ = 0;
     index_.clear();
   }
   // The rows in order, moved out: the list is left empty.
   [[nodiscard]] std::vector<Row> take_rows() {
-    compact();
-    index_.clear();
-    return std::exchange(rows_, {});
+    std::vector<Row> rows;
+    rows.reserve(rows_);
+    for (std::size_t i = head_; i < slots_.size(); ++i) {
+      if (slots_[i]) rows.push_back(std::move(*slots_[i]));
+    }
+    clear();
+    return rows;
   }
 
  private:
-  // Where the index finds a key: the stamp of its first row and how many
-  // rows hold it. A row's stamp is `base_` plus its place, so that rows
-  // leaving the front renumber nothing: `base_` moves instead.
-  struct Entry {
-    std::size_t stamp = 0;
-    std::size_t count = 0;
-  };
-
-  static std::ptrdiff_t offset(std::size_t i) { return static_cast<std::ptrdiff_t>(i); }
-
   void refused(const Row& row) {
     if (!std::exchange(reported_, true)) Traits::warn_full(row);
   }
   void reindex() {
     index_.clear();
-    index_.reserve(size());
-    base_ = 0;
-    for (std::size_t i = 0; i < size(); ++i) note_key(Traits::key_of((*this)[i]), i);
+    index_.reserve(rows_);
+    for (std::size_t i = head_; i < slots_.size(); ++i) {
+      if (slots_[i]) note_key(Traits::key_of(*slots_[i]), i);
+    }
   }
-  // A row with `key` now stands at `stamp`, after every other row of the key
+  // A row with `key` now stands at `slot`, after every other row of the key
   // or before them all.
-  void note_key(const Key& key, std::size_t stamp) {
-    const auto [entry, fresh] = index_.try_emplace(key, Entry{stamp, 0});
-    if (!fresh && stamp < entry->second.stamp) entry->second.stamp = stamp;
-    ++entry->second.count;
+  void note_key(const Key& key, std::size_t slot) {
+    Entry& entry = index_.at(key);
+    if (entry.count == 0 || slot < entry.slot) entry.slot = static_cast<std::uint32_t>(slot);
+    ++entry.count;
   }
-  // The row at `place` that the index listed under `before` may now have
-  // another key.
-  void rekeyed(std::size_t place, const Key& before) {
-    const Key& now = Traits::key_of((*this)[place]);
+  // The first row of `before`, at `slot`, may now have another key.
+  void rekeyed(std::size_t slot, const Key& before) {
+    const Key& now = Traits::key_of(*slots_[slot]);
     if (now == before) return;
-    const auto old = index_.find(before);
-    if (--old->second.count == 0) {
-      index_.erase(old);
+    Entry* old = index_.find(before);
+    if (--old->count == 0) {
+      index_.erase(before);
     } else {
-      // It was the key's first row: the next one with the key is.
-      std::size_t next = place + 1;
-      while (!(Traits::key_of((*this)[next]) == before)) ++next;
-      old->second.stamp = base_ + next;
+      // The next row with the key is its first now.
+      std::size_t next = slot + 1;
+      while (!(slots_[next] && Traits::key_of(*slots_[next]) == before)) ++next;
+      old->slot = static_cast<std::uint32_t>(next);
     }
-    note_key(now, base_ + place);
+    note_key(now, slot);
   }
-  // A row moved from `from` to `to` (stamps): the index follows it when it
-  // is its key's first.
-  void moved(const Row& row, std::size_t from, std::size_t to) {
-    auto& entry = index_.find(Traits::key_of(row))->second;
-    if (entry.stamp == from) entry.stamp = to;
+  // The row at `slot` goes, leaving a hole; what it held is released now.
+  void vacate(std::size_t slot) {
+    slots_[slot].reset();
+    --rows_;
+    ++holes_;
   }
-  void remove_one_at(std::size_t place) {
-    const std::size_t n = size();
-    if (place < n - 1 - place) {
-      // The rows before it move one place back, and the front moves with
-      // them: the rows after keep their stamps.
-      for (std::size_t i = place; i > 0; --i) {
-        Row& to = rows_[head_ + i];
-        to = std::move(rows_[head_ + i - 1]);
-        moved(to, base_ + i - 1, base_ + i);
-      }
-      // What stays in the freed slot is released now, not at the next
-      // compaction.
-      { [[maybe_unused]] Row gone = std::move(rows_[head_]); }
-      ++head_;
-      ++base_;
-      if (head_ == rows_.size()) {
-        clear_storage();
-      } else if (head_ > kMinSpare && head_ > size()) {
-        compact();
-      }
-    } else {
-      for (std::size_t i = place + 1; i < n; ++i) {
-        Row& to = rows_[head_ + i - 1];
-        to = std::move(rows_[head_ + i]);
-        moved(to, base_ + i, base_ + i - 1);
-      }
-      rows_.pop_back();
-      if (empty()) clear_storage();
+  // After removals: holes at either end are dropped from the walk, and
+  // once the holes outnumber the rows the rows close up.
+  void tidy() {
+    if (rows_ == 0) {
+      slots_.clear();
+      head_ = 0;
+      holes_ = 0;
+      return;
     }
+    while (!slots_.back()) {
+      slots_.pop_back();
+      --holes_;
+    }
+    while (!slots_[head_]) ++head_;
+    if (holes_ > rows_ && holes_ > kMinSpare) close_up(true);
   }
-  // Removes every row with `key` from `first` on (the index already
-  // forgot the key).
-  std::size_t remove_every(const Key& key, std::size_t first) {
-    const std::size_t n = size();
-    std::size_t kept = first;
-    for (std::size_t i = first; i < n; ++i) {
-      Row& row = rows_[head_ + i];
-      if (Traits::key_of(row) == key) continue;
+  // The rows move to the front of the slots, in order; with
+  // `follow_index`, the index follows each key's first row.
+  void close_up(bool follow_index) {
+    std::size_t kept = 0;
+    for (std::size_t i = head_; i < slots_.size(); ++i) {
+      if (!slots_[i]) continue;
       if (kept != i) {
-        rows_[head_ + kept] = std::move(row);
-        moved(rows_[head_ + kept], base_ + i, base_ + kept);
+        slots_[kept] = std::move(slots_[i]);
+        if (follow_index) {
+          Entry* entry = index_.find(Traits::key_of(*slots_[kept]));
+          if (entry->slot == i) entry->slot = static_cast<std::uint32_t>(kept);
+        }
       }
       ++kept;
     }
-    rows_.erase(rows_.begin() + offset(head_ + kept), rows_.end());
-    if (empty()) clear_storage();
-    return n - kept;
-  }
-  // Drops the slots the front left behind; stamps stay as they are.
-  void compact() {
-    if (head_ == 0) return;
-    rows_.erase(rows_.begin(), rows_.begin() + offset(head_));
+    slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(kept), slots_.end());
     head_ = 0;
-  }
-  void clear_storage() {
-    rows_.clear();
-    head_ = 0;
+    holes_ = 0;
   }
 
-  // Freed slots at the front are dropped once there are more of them than
-  // rows, and no fewer than this: a compaction moves every row, so each
-  // costs no more than the removals before it.
-  static constexpr std::size_t kMinSpare = 16;
-
-  // The rows from `head_` on; the slots before it were left by rows
-  // removed from the front.
-  std::vector<Row> rows_;
+  // The rows in order from `head_` on, with holes where rows went; the
+  // last slot holds a row.
+  std::vector<Slot> slots_;
+  // The slots before it are holes.
   std::size_t head_ = 0;
-  // The stamp of the first row.
-  std::size_t base_ = 0;
-  // The key of each row to its first row.
-  std::unordered_map<Key, Entry, common::SeededHash<Key>> index_;
+  std::size_t holes_ = 0;
+  std::size_t rows_ = 0;
+  // The key of each row to its first row's slot.
+  keyed_list_detail::IndexOf<Key> index_;
   // The bound's warning was given (for the list's lifetime).
   bool reported_ = false;
 };

@@ -30,9 +30,12 @@
 namespace kelvanor::game {
 struct GuildPosition;
 struct GuildRelation;
+template <class Traits>
+class KeyedList;
 }  // namespace kelvanor::game
 namespace kelvanor::game::guild {
 class Guild;
+struct RelationRows;
 }  // namespace kelvanor::game::guild
 
 namespace kelvanor::ui_component::game {
@@ -171,7 +174,8 @@ class GuildWindow final : public InGameWindow {
   // relations of `kind` (0 alliances, 1 every other kind); a manager's
   // right click on a name asks to end that relation.
   [[nodiscard]] static std::vector<::kelvanor::game::event::GameEvent> build_relation_box(
-      ui_core::UiFrame& frame, std::span<const ::kelvanor::game::GuildRelation> relations, float x,
+      ui_core::UiFrame& frame,
+      const ::kelvanor::game::KeyedList<::kelvanor::game::guild::RelationRows>& relations, float x,
       float y, std::string_view title, std::uint32_t kind, bool may_manage);
 
   bool open = false;
