@@ -34,17 +34,18 @@ constexpr std::uint16_t kCentre = 2;
 
 enum Kind : int { kGood, kCutInArchive, kCutLoose, kBuildsNothing };
 
-// One trap kind for each case, and its file's name under the archive's
-// "data/" folder.
+// One trap kind for each case, its file's archive path and its path in the
+// loose-file folder.
 struct Case {
   std::uint8_t trap_kind;
-  const char* name;
+  const char* path;
+  const char* loose;
 };
 constexpr Case kCases[] = {
-    {145, "model/외부소품/트랩01.rsm"},
-    {144, "model/외부소품/트랩02.rsm"},
-    {153, "model/외부소품/트랩05.rsm"},
-    {152, "model/외부소품/트랩04.rsm"},
+    {145, "data\\model\\외부소품\\트랩01.rsm", "model/외부소품/트랩01.rsm"},
+    {144, "data\\model\\외부소품\\트랩02.rsm", "model/외부소품/트랩02.rsm"},
+    {153, "data\\model\\외부소품\\트랩05.rsm", "model/외부소품/트랩05.rsm"},
+    {152, "data\\model\\외부소품\\트랩04.rsm", "model/외부소품/트랩04.rsm"},
 };
 
 std::vector<std::uint8_t> hollow_model() {
@@ -67,11 +68,11 @@ struct TrapScene {
     bench::ArchiveFiles files = client_core::testing::base_files();
     client_core::testing::add_map(files, "bench_traps");
     files["data/texture/bench/trap.bmp"] = client_core::testing::solid_bmp(16, 16, {90, 60, 30});
-    files[std::string("data/") + kCases[kGood].name] = good;
-    files[std::string("data/") + kCases[kCutInArchive].name] = cut;
-    files[std::string("data/") + kCases[kBuildsNothing].name] = hollow_model();
+    files[kCases[kGood].path] = good;
+    files[kCases[kCutInArchive].path] = cut;
+    files[kCases[kBuildsNothing].path] = hollow_model();
     folder = std::make_unique<bench::ArchiveFolder>(files, 0);
-    const auto loose = folder->dir.path() / "loose" / kCases[kCutLoose].name;
+    const auto loose = folder->dir.path() / "loose" / kCases[kCutLoose].loose;
     std::filesystem::create_directories(loose.parent_path());
     std::ofstream(loose, std::ios::binary)
         .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
@@ -109,8 +110,7 @@ struct TrapScene {
     app->game.game_state.sprites.trap_models = client_core::TrapModelCache{};
   }
   [[nodiscard]] client_core::TrapModelCache::Counts counts(Kind kind) const {
-    return app->game.game_state.sprites.trap_models.counts(std::string("data\\model\\") +
-                                                           kCases[kind].name);
+    return app->game.game_state.sprites.trap_models.counts(kCases[kind].path);
   }
 
   std::unique_ptr<bench::ArchiveFolder> folder;
@@ -126,6 +126,10 @@ TrapScene& scene() {
 double thread_cpu_seconds() {
   return std::chrono::duration<double>(renderer::gpu::DriverClock::thread_cpu()).count();
 }
+
+// The good kind's client-thread CPU a frame, per measure, set against the
+// damaged kinds' (counter `vs_good`).
+double good_cpu_seconds[2] = {0.0, 0.0};
 
 // `whole_frame`: the frame, or only its trap-model step.
 void run_traps(benchmark::State& state, bool whole_frame) {
@@ -159,6 +163,9 @@ void run_traps(benchmark::State& state, bool whole_frame) {
   state.counters["reads"] = per_frame(static_cast<double>(after.reads - before.reads));
   state.counters["parses"] = per_frame(static_cast<double>(after.parses - before.parses));
   state.counters["cpu_us"] = per_frame(cpu * 1e6);
+  auto& good = good_cpu_seconds[whole_frame ? 1 : 0];
+  if (kind == kGood) good = per_frame(cpu);
+  if (kind != kGood && good > 0.0) state.counters["vs_good"] = per_frame(cpu) / good;
   state.counters["models"] =
       static_cast<double>(s.app->view.renderer->has_skill_unit_model(1) ? kTraps : 0);
   s.clear();

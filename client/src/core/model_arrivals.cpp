@@ -138,10 +138,6 @@ TrapModelCache::TrapModelCache() {
   }
 }
 
-TrapModelCache::TrapModelCache(TrapModelCache&&) noexcept = default;
-TrapModelCache& TrapModelCache::operator=(TrapModelCache&&) noexcept = default;
-TrapModelCache::~TrapModelCache() = default;
-
 bool TrapModelCache::first_warning(Entry& entry, Warning warning) {
   if ((entry.warned & warning) != 0) return false;
   entry.warned = static_cast<std::uint8_t>(entry.warned | warning);
@@ -153,7 +149,7 @@ const formats::rsm::RsmFile* TrapModelCache::model(std::uint8_t kind,
   const auto at = entry_of_kind_.at(kind);
   if (at == kNoModel) return nullptr;
   auto& entry = entries_[at];
-  if (entry.model) return entry.model.get();
+  if (entry.model) return &*entry.model;
   // However many traps wait for it, a failed name is tried once a frame.
   if (entry.tried_frame == frame_) return nullptr;
   entry.tried_frame = frame_;
@@ -186,8 +182,8 @@ const formats::rsm::RsmFile* TrapModelCache::model(std::uint8_t kind,
     model_arrivals_log()->warn("trap model {} is damaged ({}); drawn without what it lacks",
                                entry.path, *bad);
   }
-  entry.model = std::make_unique<formats::rsm::RsmFile>(std::move(*parsed));
-  return entry.model.get();
+  entry.model = std::move(*parsed);
+  return &*entry.model;
 }
 
 void TrapModelCache::built_nothing(std::uint8_t kind) {

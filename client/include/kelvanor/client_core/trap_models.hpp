@@ -10,21 +10,16 @@
 // failed.
 #pragma once
 
+#include <kelvanor/formats/grf.hpp>
+#include <kelvanor/formats/rsm.hpp>
+
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace kelvanor::formats::grf {
-class GrfArchive;
-}
-namespace kelvanor::formats::rsm {
-struct RsmFile;
-}
 
 namespace kelvanor::client_core {
 
@@ -53,9 +48,6 @@ class TrapModelCache {
   };
 
   TrapModelCache();
-  TrapModelCache(TrapModelCache&&) noexcept;
-  TrapModelCache& operator=(TrapModelCache&&) noexcept;
-  ~TrapModelCache();
 
   // A new frame: each name that failed may be tried once more.
   void next_frame() { ++frame_; }
@@ -80,7 +72,7 @@ class TrapModelCache {
   enum Warning : std::uint8_t { kReadFailed = 1, kParseFailed = 2, kDamaged = 4, kEmpty = 8 };
   struct Entry {
     std::string path;
-    std::unique_ptr<formats::rsm::RsmFile> model;
+    std::optional<formats::rsm::RsmFile> model;
     // The bytes of `model`, or of the last bytes that failed.
     std::optional<Fingerprint> content;
     std::uint64_t tried_frame = 0;
