@@ -202,7 +202,8 @@ TEST(LookChange, TheJobLineOnlyForTheLocalPlayersRealChange) {
     const std::string line = "Your job has changed to Knight.";
     EXPECT_EQ(system, std::vector<std::string>{line});
     ASSERT_EQ(state.poptips.tips.size(), 1U);
-    EXPECT_EQ(state.banner.current, line);
+    ASSERT_TRUE(state.banner.current);
+    EXPECT_EQ(*state.banner.current, line);
     EXPECT_TRUE(state.banner.queue.empty()) << "shown once";
     EXPECT_FALSE(a.app().world.windows.skill_tree.open);
   }

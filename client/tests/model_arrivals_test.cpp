@@ -350,6 +350,92 @@ TEST_F(ModelArrivals, AFailingTrapModelIsTriedEachFrameAndNamedOnce) {
   EXPECT_EQ(warnings_of(log, "kelvanor_client::models").size(), 2U);
 }
 
+// Many traps of one kind cost one read of its file a frame, whatever the
+// file is: a good model is read and parsed once for all of them; one cut
+// short in the archive or as a loose file, or one that parses but builds
+// nothing (every face names a vertex its node lacks), is read again at most
+// once a frame, parsed again only when its bytes change, and named once. A
+// mended loose file is drawn the next frame.
+TEST_F(ModelArrivals, ManyTrapsOfAKindReadItsFileOnceAFrame) {
+  enum class Where { Archive, Loose };
+  const auto good = trap_model_file();
+  const std::vector<std::uint8_t> cut(good.begin(),
+                                      good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+  auto hollow_model = test_support::flat_triangle_model("trap.bmp");
+  for (auto& face : hollow_model.nodes.at(0).faces) face.vertex_ids = {0, 1, 7};
+  const auto hollow = test_support::write_rsm(test_support::kRsmV15, hollow_model);
+  struct Row {
+    const char* name;
+    Where where;
+    std::vector<std::uint8_t> bytes;
+    bool builds;
+    std::vector<std::string> warnings;  // what each warning starts with
+  };
+  const std::string path = "data\\model\\외부소품\\트랩01.rsm";  // kind 145
+  const std::vector<Row> rows = {
+      {"good in the archive", Where::Archive, good, true, {}},
+      {"cut in the archive", Where::Archive, cut, false, {"trap model parse failed " + path}},
+      {"cut as a loose file", Where::Loose, cut, false, {"trap model parse failed " + path}},
+      {"builds nothing",
+       Where::Loose,
+       hollow,
+       false,
+       {"trap model " + path + " is damaged (face 0 of node 0 names vertex 7 of 3)",
+        "trap model " + path + " produced no renderable geometry"}},
+  };
+  constexpr std::uint32_t kTraps = 400;
+  constexpr std::uint64_t kFrames = 5;
+  const std::string loose_name = "model/외부소품/트랩01.rsm";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    // Each row starts without models and without traps.
+    state().sprites.trap_models = TrapModelCache{};
+    state().world.skill_units.clear();
+    app->update_trap_models();
+    const auto folder = dir.path() / row.name;
+    const auto loose = folder / "loose";
+    (void)dir.write(std::filesystem::path(row.name) / "loose" / loose_name, row.bytes);
+    auto files = testing::base_files();
+    if (row.where == Where::Archive) files[path] = row.bytes;
+    const auto grf = folder / "data.grf";
+    ASSERT_TRUE(testing::write_archive(grf, files));
+    auto opened = formats::GrfArchive::open_layered(
+        {grf}, row.where == Where::Loose ? std::optional(loose) : std::nullopt);
+    ASSERT_TRUE(opened) << opened.error().to_string();
+    app->assets.archive = std::make_shared<const formats::GrfArchive>(std::move(*opened));
+    auto& traps = state().world.skill_units;
+    for (std::uint32_t id = 1; id <= kTraps; ++id) traps.insert_or_assign(id, {4, 4, 145});
+    const auto& renderer = *app->view.renderer;
+    const auto& cache = state().sprites.trap_models;
+    const auto built = [&] {
+      std::uint32_t count = 0;
+      for (std::uint32_t id = 1; id <= kTraps; ++id) count += renderer.has_skill_unit_model(id);
+      return count;
+    };
+
+    LogCapture log;
+    for (std::uint64_t frame = 1; frame <= kFrames; ++frame) {
+      app->update_trap_models();
+      const auto counts = cache.counts(path);
+      ASSERT_EQ(counts.reads, row.builds ? 1 : frame) << "frame " << frame;
+      ASSERT_EQ(counts.parses, 1U) << "frame " << frame;
+    }
+    EXPECT_EQ(built(), row.builds ? kTraps : 0);
+    auto logged = warnings_of(log, "kelvanor_client::models");
+    ASSERT_EQ(logged.size(), row.warnings.size()) << ::testing::PrintToString(logged);
+    for (std::size_t i = 0; i < logged.size(); ++i) {
+      EXPECT_TRUE(logged[i].starts_with(row.warnings[i])) << logged[i];
+    }
+    if (row.where != Where::Loose) continue;
+
+    (void)dir.write(std::filesystem::path(row.name) / "loose" / loose_name, good);
+    app->update_trap_models();
+    EXPECT_EQ(built(), kTraps);
+    EXPECT_EQ(cache.counts(path), (TrapModelCache::Counts{kFrames + 1, 2}));
+    EXPECT_EQ(warnings_of(log, "kelvanor_client::models").size(), row.warnings.size());
+  }
+}
+
 // The table's rows against the model names written out by hand: kinds 143
 // to 153 but 146 have a model under "data\model\".
 TEST(TrapModels, PathOfEachKind) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace kelvanor::client_core {
@@ -22,7 +23,7 @@ TEST(InGameUiFrame, ToastBoxAndBannerBoxDarkenTheClearColour) {
   if (!app->view.renderer || !app->screens.ui_context) GTEST_SKIP() << "no GL context";
   auto& state = app->game.game_state;
   state.poptips.push("Hi");
-  state.banner.current = "Hello";
+  state.banner.current = std::make_shared<const std::string>("Hello");
   state.banner.clock = game::banner::BannerClock{game::banner::BannerPhase::Scrolling, 500.0F};
   // Without the basic information panel the clear colour shows round the
   // boxes.

@@ -627,11 +627,12 @@ TEST(InGameUi, BannerOpensThenScrollsItsWholeWidthBeforeTheNext) {
   ASSERT_FLOAT_EQ(g.screen.font.measure_text(text), 300.0F);
   banner.enqueue(text, 1);
   banner.enqueue("next", 1);
-  ASSERT_EQ(banner.current, text);
+  ASSERT_TRUE(banner.current);
+  ASSERT_EQ(*banner.current, text);
   int frames = 0;
   float t = 10.0F;
   std::optional<int> scrolling_from;
-  while (banner.current == text && frames < 2000) {
+  while (banner.current && *banner.current == text && frames < 2000) {
     (void)g.frame(t);
     t += 1.0F / 60.0F;
     ++frames;
@@ -645,7 +646,8 @@ TEST(InGameUi, BannerOpensThenScrollsItsWholeWidthBeforeTheNext) {
   // scrolls 800 px at 50 px/s.
   EXPECT_NEAR(*scrolling_from, 1 + 30, 1);
   EXPECT_NEAR(frames - *scrolling_from, 16 * 60, 2);
-  EXPECT_EQ(banner.current, "next");
+  ASSERT_TRUE(banner.current);
+  EXPECT_EQ(*banner.current, "next");
   EXPECT_EQ(banner.clock->phase, game::banner::BannerPhase::Opening);
 }
 

@@ -89,6 +89,10 @@ DebugLinePlace debug_line_place(std::size_t index, float width, float logical_sc
 void App::run_frame(EventLoop& loop) {
   view.redraw_requested = false;
   const float t = now_s();
+  // What failed to load may be tried once more this frame, for all who
+  // need it.
+  game.game_state.sprites.failed_files.next_frame();
+  if (view.renderer) view.renderer->texture_cache().next_frame();
 
   handle_game_events(loop);
   // A server silent past the deadline is given up before the screen is

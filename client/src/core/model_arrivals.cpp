@@ -4,8 +4,11 @@
 #include <kelvanor/client_core/app.hpp>
 #include <kelvanor/client_core/trap_models.hpp>
 #include <kelvanor/common/log.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/formats/rsm.hpp>
+#include <kelvanor/renderer/model_bake.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 #include <utility>
@@ -104,32 +107,102 @@ void App::update_trap_models() {
 
   const auto& coordinates = game.game_state.session.coordinates;
   const float scale = coordinates ? coordinates->tile_size / kTrapModelTileSize : 1.0F;
-  auto& failed = game.game_state.sprites.failed_trap_models;
+  auto& models = game.game_state.sprites.trap_models;
+  models.next_frame();
   for (const auto& [id, trap] : traps) {
     if (renderer.has_skill_unit_model(id)) continue;
-    const auto path = trap_model_path(trap.unit_type);
-    if (!path) continue;
-    // A failure is tried again next frame, for as long as the trap stays,
-    // but named once a run.
-    const auto bytes = archive.read_file(*path);
-    if (!bytes) {
-      if (failed.first(*path)) {
-        model_arrivals_log()->warn("trap model read failed {}: {}", *path,
-                                   bytes.error().to_string());
-      }
-      continue;
-    }
-    const auto model = formats::rsm::RsmFile::parse(*bytes);
-    if (!model) {
-      if (failed.first(*path)) {
-        model_arrivals_log()->warn("trap model parse failed {}: {}", *path,
-                                   model.error().to_string());
-      }
-      continue;
-    }
+    const auto* model = models.model(trap.unit_type, archive);
+    if (model == nullptr) continue;
     const renderer::Vec3 position{trap.position[0], trap.position[1], trap.position[2]};
-    renderer.add_skill_unit_model(id, *model, archive, position, scale);
+    if (!renderer.add_skill_unit_model(id, *model, archive, position, scale)) {
+      models.built_nothing(trap.unit_type);
+    }
   }
+}
+
+TrapModelCache::TrapModelCache() {
+  entry_of_kind_.fill(kNoModel);
+  for (unsigned kind = 0; kind < entry_of_kind_.size(); ++kind) {
+    auto path = trap_model_path(static_cast<std::uint8_t>(kind));
+    if (!path) continue;
+    // Kinds naming one file share its entry.
+    const auto same = std::find_if(entries_.begin(), entries_.end(),
+                                   [&](const Entry& entry) { return entry.path == *path; });
+    if (same == entries_.end()) {
+      auto& entry = entries_.emplace_back();
+      entry.path = std::move(*path);
+      entry_of_kind_.at(kind) = static_cast<std::uint8_t>(entries_.size() - 1);
+    } else {
+      entry_of_kind_.at(kind) = static_cast<std::uint8_t>(same - entries_.begin());
+    }
+  }
+}
+
+bool TrapModelCache::first_warning(Entry& entry, Warning warning) {
+  if ((entry.warned & warning) != 0) return false;
+  entry.warned = static_cast<std::uint8_t>(entry.warned | warning);
+  return true;
+}
+
+const formats::rsm::RsmFile* TrapModelCache::model(std::uint8_t kind,
+                                                   const formats::GrfArchive& archive) {
+  const auto at = entry_of_kind_.at(kind);
+  if (at == kNoModel) return nullptr;
+  auto& entry = entries_[at];
+  if (entry.model) return &*entry.model;
+  // However many traps wait for it, a failed name is tried once a frame.
+  if (entry.tried_frame == frame_) return nullptr;
+  entry.tried_frame = frame_;
+  ++entry.counts.reads;
+  const auto bytes = archive.read_file(entry.path);
+  if (!bytes) {
+    entry.content.reset();
+    if (first_warning(entry, kReadFailed)) {
+      model_arrivals_log()->warn("trap model read failed {}: {}", entry.path,
+                                 bytes.error().to_string());
+    }
+    return nullptr;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  const Fingerprint content{bytes->size(), common::hash_text(text, common::hash_seed())};
+  // The same bytes would fail the same way.
+  if (entry.content == content) return nullptr;
+  entry.content = content;
+  ++entry.counts.parses;
+  auto parsed = formats::rsm::RsmFile::parse(*bytes);
+  if (!parsed) {
+    if (first_warning(entry, kParseFailed)) {
+      model_arrivals_log()->warn("trap model parse failed {}: {}", entry.path,
+                                 parsed.error().to_string());
+    }
+    return nullptr;
+  }
+  if (const auto bad = renderer::model::find_bad_index(*parsed);
+      bad && first_warning(entry, kDamaged)) {
+    model_arrivals_log()->warn("trap model {} is damaged ({}); drawn without what it lacks",
+                               entry.path, *bad);
+  }
+  entry.model = std::move(*parsed);
+  return &*entry.model;
+}
+
+void TrapModelCache::built_nothing(std::uint8_t kind) {
+  const auto at = entry_of_kind_.at(kind);
+  if (at == kNoModel) return;
+  auto& entry = entries_[at];
+  if (!entry.model) return;
+  // `content` stays: these bytes are not parsed again.
+  entry.model.reset();
+  if (first_warning(entry, kEmpty)) {
+    model_arrivals_log()->warn("trap model {} produced no renderable geometry", entry.path);
+  }
+}
+
+TrapModelCache::Counts TrapModelCache::counts(std::string_view path) const {
+  for (const auto& entry : entries_) {
+    if (entry.path == path) return entry.counts;
+  }
+  return {};
 }
 
 }  // namespace kelvanor::client_core

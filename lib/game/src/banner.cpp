@@ -8,19 +8,34 @@ namespace kelvanor::game::banner {
 
 void BannerQueue::push(const std::string& text, std::size_t times) {
   if (times == 0) return;
-  if (runs_.empty() || runs_.back().text != text) runs_.push_back({text, 0});
-  runs_.back().times += times;
   showings_ += times;
+  if (!runs_.empty() && *runs_.back().text == text) {
+    runs_.back().times += times;
+    return;
+  }
+  auto held = distinct_.find(std::string_view(text));
+  if (held == distinct_.end()) {
+    auto kept =
+        showing_ && *showing_ == text ? showing_ : std::make_shared<const std::string>(text);
+    held = distinct_.emplace(std::string_view(*kept), Held{kept, 0}).first;
+  }
+  ++held->second.runs;
+  runs_.push_back({held->second.text, times});
 }
 
-std::optional<std::string> BannerQueue::pop() {
-  if (runs_.empty()) return std::nullopt;
+BannerQueue::Text BannerQueue::pop() {
+  if (runs_.empty()) {
+    showing_.reset();
+    return nullptr;
+  }
   auto& first = runs_.front();
   --showings_;
-  if (--first.times > 0) return first.text;
-  auto text = std::move(first.text);
+  showing_ = first.text;
+  if (--first.times > 0) return showing_;
+  const auto held = distinct_.find(std::string_view(*first.text));
+  if (held != distinct_.end() && --held->second.runs == 0) distinct_.erase(held);
   runs_.pop_front();
-  return text;
+  return showing_;
 }
 
 void BannerState::enqueue(const std::string& text, std::uint16_t times) {

@@ -19,8 +19,17 @@ void CharNameTraits::warn_full(std::uint32_t refused) {
           kBound, refused);
 }
 
+void CharNameCache::begin_walk() {
+  ++walk_;
+  asked_from_ = 0;
+}
+
 bool CharNameCache::should_request(std::uint32_t id, std::uint64_t now_ms) {
-  if (id == 0 || names_.contains(id)) return false;
+  if (id == 0) return false;
+  if (const auto held = names_.find(id); held != names_.end()) {
+    held->second.walk = walk_;
+    return false;
+  }
   if (requests_.size() >= kMaxRequests && !requests_.contains(id)) {
     // Until the oldest request kept goes stale no sweep can free room: a
     // flood of new ids asks nothing and walks nothing meanwhile.
@@ -51,34 +60,64 @@ std::optional<std::string_view> CharNameCache::get(std::uint32_t id) const {
   return found->second.name;
 }
 
+bool CharNameCache::make_room_for_asked() {
+  // A server sending names nobody asked for cannot keep out the one the
+  // client needs (an item's maker): the newest unasked name gives way.
+  while (!unasked_.empty()) {
+    const auto held = names_.find(unasked_.back());
+    unasked_.pop_back();
+    if (held != names_.end() && !held->second.asked) {
+      names_.erase(held);
+      return true;
+    }
+  }
+  // Else the oldest asked name whose item the last walk did not meet.
+  for (; asked_from_ < asked_.size(); ++asked_from_) {
+    auto& id = asked_[asked_from_];
+    if (id == 0) continue;
+    const auto held = names_.find(id);
+    if (held != names_.end() && held->second.asked && held->second.walk == walk_) continue;
+    // Gone from the items (or from the cache already): its place is free.
+    const bool frees = held != names_.end() && held->second.asked;
+    if (frees) names_.erase(held);
+    id = 0;
+    ++asked_gone_;
+    if (frees) return true;
+  }
+  return false;
+}
+
 void CharNameCache::insert(std::uint32_t id, std::string name) {
   const bool asked = requests_.erase(id) != 0;
   if (const auto held = names_.find(id); held != names_.end()) {
     held->second.name = std::move(name);
+    if (asked && !held->second.asked) asked_.push_back(id);
     held->second.asked = held->second.asked || asked;
+    held->second.walk = walk_;
     return;
   }
-  // A server sending names nobody asked for cannot keep out the one the
-  // client needs (an item's maker): an asked name takes the place of the
-  // newest unasked one.
-  if (asked && names_.size() >= CharNameTraits::kBound) {
-    while (!unasked_.empty()) {
-      const auto held = names_.find(unasked_.back());
-      unasked_.pop_back();
-      if (held != names_.end() && !held->second.asked) {
-        names_.erase(held);
-        break;
-      }
-    }
-  }
-  if (names_.insert_or_assign(id, CharName{std::move(name), asked}) && !asked) {
+  if (asked && names_.size() >= CharNameTraits::kBound) (void)make_room_for_asked();
+  if (!names_.insert_or_assign(id, CharName{std::move(name), asked, walk_})) return;
+  if (!asked) {
     unasked_.push_back(id);
+    return;
+  }
+  asked_.push_back(id);
+  // The places of names that gave way are reclaimed once they outnumber
+  // the names: each entry is moved once for each one that went.
+  if (asked_gone_ > asked_.size() / 2) {
+    std::erase(asked_, 0U);
+    asked_gone_ = 0;
+    asked_from_ = 0;
   }
 }
 
 void CharNameCache::clear() {
   names_.clear();
   unasked_.clear();
+  asked_.clear();
+  asked_from_ = 0;
+  asked_gone_ = 0;
   requests_.clear();
   next_sweep_ms_ = 0;
 }

@@ -210,6 +210,7 @@ std::pair<std::uint8_t, std::uint16_t> Character::resolve_hand_look() const {
 
 std::vector<std::uint32_t> Character::pending_producer_names(std::uint64_t now_ms) {
   std::vector<std::uint32_t> ids;
+  name_cache.begin_walk();
   const auto walk = [&](const auto& items) {
     for (const auto& item : items) {
       if (item.is_named_item() && name_cache.should_request(item.producer_id(), now_ms)) {

@@ -47,6 +47,8 @@ struct SpriteFiles {
 // about once.
 std::optional<SpriteFiles> read_files(const GrfArchive& archive, std::string_view spr_path,
                                       std::string_view act_path, ReportedFiles& reported) {
+  // What failed this frame fails again: it is not read for every unit.
+  if (reported.failing(spr_path) || reported.failing(act_path)) return std::nullopt;
   auto spr_bytes = archive.read_file(spr_path);
   if (!spr_bytes) {
     warn_once_for(reported, spr_path, "Failed to read SPR {}: {}", spr_path,
@@ -102,6 +104,7 @@ enum class PaletteOf { Body, Head };
 
 std::optional<Palette> read_palette(const GrfArchive& archive, const std::string& path,
                                     PaletteOf of, ReportedFiles& reported) {
+  if (reported.failing(path)) return std::nullopt;
   const auto bytes = archive.read_file(path);
   if (!bytes) {
     if (of == PaletteOf::Body) {

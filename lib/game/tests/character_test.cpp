@@ -138,6 +138,33 @@ TEST(Character, HandLook) {
   }
 }
 
+// Once every place of the name cache holds a maker's name asked for, the
+// name of a maker whose item is gone gives way to the maker of a new item.
+TEST(Character, AGoneItemsMakerGivesWayToANewItemsMaker) {
+  Character character;
+  const auto bound = static_cast<std::uint32_t>(kelvanor::game::CharNameTraits::kBound);
+  const auto made_by = [](std::uint32_t maker) {
+    auto item = item_at(static_cast<std::int16_t>(maker), 1201, 1, ItemType::Weapon);
+    item.cards = {255, 0, static_cast<std::uint16_t>(maker & 0xFFFFU),
+                  static_cast<std::uint16_t>(maker >> 16U)};
+    return item;
+  };
+  std::vector<Item> items;
+  for (std::uint32_t maker = 1; maker <= bound; ++maker) items.push_back(made_by(maker));
+  character.inventory.items.assign(items);
+  const auto asked = character.pending_producer_names(1000);
+  ASSERT_EQ(asked.size(), bound);
+  for (const auto maker : asked) character.name_cache.insert(maker, "Ana");
+
+  (void)character.inventory.items.remove(static_cast<std::int16_t>(7));
+  ASSERT_TRUE(character.inventory.items.append(made_by(bound + 1)));
+  EXPECT_EQ(character.pending_producer_names(2000), std::vector<std::uint32_t>{bound + 1});
+  character.name_cache.insert(bound + 1, "Bia");
+  EXPECT_EQ(character.name_cache.get(bound + 1), "Bia");
+  EXPECT_FALSE(character.name_cache.get(7));
+  EXPECT_EQ(character.name_cache.get(8), "Ana");
+}
+
 TEST(Character, ProducerNamesAndClearing) {
   Character character;
   auto forged = item_at(1, 1201, 1, ItemType::Weapon);

@@ -101,6 +101,55 @@ TEST(CharNameCache, ANameAskedForIsKeptPastAFloodOfUnaskedOnes) {
   EXPECT_EQ(cache.get(kUnasked), "Nome");
 }
 
+// Every place holding an asked name: a new asked name takes the place of
+// the oldest asked one whose item the last walk of the items did not meet,
+// and of none while every one is met. A name met again stays.
+TEST(CharNameCache, TheOldestAskedNameNoLongerNeededGivesWay) {
+  CharNameCache cache;
+  const auto bound = static_cast<std::uint32_t>(kelvanor::game::CharNameTraits::kBound);
+  const auto ask = [&](std::uint32_t id, std::uint64_t now_ms) {
+    ASSERT_TRUE(cache.should_request(id, now_ms)) << id;
+    cache.insert(id, "Nome " + std::to_string(id));
+  };
+  // A walk meeting the items of `needed` (the ones still held).
+  const auto walk = [&](const std::vector<std::uint32_t>& needed) {
+    cache.begin_walk();
+    for (const auto id : needed) EXPECT_FALSE(cache.should_request(id, 0)) << id;
+  };
+  std::vector<std::uint32_t> held;
+  for (std::uint32_t id = 1; id <= bound; ++id) held.push_back(id);
+  cache.begin_walk();
+  for (const auto id : held) ask(id, 1000);
+  // Every item still held: nothing gives way.
+  walk(held);
+  ask(bound + 1, 2000);
+  EXPECT_FALSE(cache.get(bound + 1));
+
+  // The items of 3, 1 and 5 go, in that order: 1, 3 and 5 give way, oldest
+  // asked first; then nothing more does, until another item goes.
+  std::erase_if(held, [](std::uint32_t id) { return id == 1 || id == 3 || id == 5; });
+  walk(held);
+  for (const std::uint32_t gone : {1U, 3U, 5U}) {
+    SCOPED_TRACE(gone);
+    const auto id = 2 * bound + gone;
+    ask(id, 5000);
+    EXPECT_EQ(cache.get(id), "Nome " + std::to_string(id));
+    EXPECT_FALSE(cache.get(gone));
+    for (const std::uint32_t later : {1U, 3U, 5U}) {
+      if (later > gone) EXPECT_TRUE(cache.get(later)) << later;
+    }
+  }
+  ask(3 * bound, 5000);
+  EXPECT_FALSE(cache.get(3 * bound));
+  for (const auto id : held) ASSERT_TRUE(cache.get(id)) << id;
+
+  // A name asked for is needed until a walk passes it by.
+  walk({2 * bound + 1, 2 * bound + 3, 2 * bound + 5});
+  ask(3 * bound + 1, 8000);
+  EXPECT_FALSE(cache.get(2));
+  EXPECT_TRUE(cache.get(2 * bound + 1));
+}
+
 TEST(FloorItem, LabelAndBlink) {
   FloorItem item;
   item.name = "Red Potion";

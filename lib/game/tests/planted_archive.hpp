@@ -64,6 +64,8 @@ class PlantedArchive {
   }
 
   [[nodiscard]] const formats::GrfArchive& archive() const { return *archive_; }
+  // For a test that changes a file (an override) while it reads.
+  [[nodiscard]] formats::GrfArchive& archive() { return *archive_; }
 
  private:
   test_support::TempDir dir_;

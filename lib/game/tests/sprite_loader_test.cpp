@@ -169,6 +169,26 @@ TEST(SpriteLoader, AFailingFileIsWarnedAboutOncePerCallersSet) {
   EXPECT_EQ(warnings(), 2 * once);
 }
 
+// A file that failed is not read again in the frame it failed in, however
+// many loads name it; in a later frame it is, so a mended file loads then.
+TEST(SpriteLoader, AFailedFileIsReadAgainOnlyInALaterFrame) {
+  Files files;
+  plant(files, "m");
+  files.front().second = Bytes{'X', 'P'};  // a broken SPR
+  PlantedArchive planted(files);
+  loader::ReportedFiles reported;
+  LogCapture log;
+  EXPECT_FALSE(loader::load_sprite_data(planted.archive(), "m.spr", "m.act", reported));
+  const auto good = spr_file();
+  planted.archive().set_override("m.spr", good);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(loader::load_sprite_data(planted.archive(), "m.spr", "m.act", reported));
+  }
+  reported.next_frame();
+  EXPECT_TRUE(loader::load_sprite_data(planted.archive(), "m.spr", "m.act", reported));
+  EXPECT_EQ(loader_lines(log, spdlog::level::warn).size(), 1U);
+}
+
 TEST(SpriteLoader, BodyAndHeadPalettes) {
   loader::ReportedFiles reported;
   const std::string body = kHuman + "몸통/남/검사_남";

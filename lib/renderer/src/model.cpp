@@ -108,9 +108,6 @@ std::optional<ModelRenderer> ModelRenderer::from_rsm_at(
     const GlobalUniforms& /*globals*/, TextureCache& textures, gpu::TextureFormat /*color_format*/,
     Vec3 position, float scale) {
   if (model.nodes.empty()) return std::nullopt;
-  if (auto bad = model::find_bad_index(model)) {
-    model_log()->warn("A skill-unit model is damaged ({}); drawn without what it lacks", *bad);
-  }
   model::preload_rsm_textures(model, archive, textures);
   BatchMap batches;
   model::compile_instances(model, {model::standalone_instance(model, position, scale)}, batches);

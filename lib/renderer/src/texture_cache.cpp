@@ -35,8 +35,12 @@ const gpu::BindGroup* TextureCache::get_or_load(std::string_view name,
     return get(name);
   }
   if (const auto* cached = get(name)) return cached;
+  if (failed_now_.contains(name)) return nullptr;
   auto image = texture::decode_texture(name, archive, failed_);
-  if (!image) return nullptr;
+  if (!image) {
+    failed_now_.emplace(name);
+    return nullptr;
+  }
 
   gpu::BindGroup bind_group;
   const auto plain = [&](gpu::FilterMode filter, gpu::AddressMode address) {
@@ -65,8 +69,12 @@ const gpu::BindGroup* TextureCache::get_or_load(std::string_view name,
 const gpu::BindGroup* TextureCache::get_or_load_ground(std::string_view path,
                                                        const formats::GrfArchive& archive) {
   if (const auto* cached = get_ground(path)) return cached;
+  if (failed_now_.contains(path)) return nullptr;
   auto image = texture::decode_texture(path, archive, failed_);
-  if (!image) return nullptr;
+  if (!image) {
+    failed_now_.emplace(path);
+    return nullptr;
+  }
   formats::apply_magenta_transparency(image->pixels);
   auto bind_group = world_filtering_
                         ? texture::create_world_texture_bind_group(device_, *image, layout_, path,

@@ -2,6 +2,7 @@
 #include <kelvanor/renderer/texture_cache.hpp>
 #include <kelvanor/test_support/image_compare.hpp>
 #include <kelvanor/test_support/log_capture.hpp>
+#include <kelvanor/test_support/temp_dir.hpp>
 
 #include "gl_fixture.hpp"
 #include "test_archive.hpp"
@@ -114,6 +115,29 @@ TEST_F(TextureCacheTest, FailuresAreLoggedOncePerNameAndNotStored) {
   EXPECT_EQ(cache.get("data/texture/bad.png"), nullptr);
   EXPECT_FALSE(cache.texture_size("data/texture/bad.png"));
   EXPECT_TRUE(cache.world_names().empty());
+}
+
+// A texture that failed is not read again in the frame it failed in,
+// however many models or windows ask for it; a later frame reads it, so a
+// mended loose file shows then.
+TEST_F(TextureCacheTest, AFailedTextureIsReadAgainOnlyInALaterFrame) {
+  const kelvanor::test_support::TempDir loose;
+  const std::string name = "data/texture/mended.png";
+  (void)loose.write("texture/mended.png", std::vector<std::uint8_t>{1, 2, 3});
+  const TestArchive archive({}, loose.path());
+  ASSERT_TRUE(archive.ok());
+  TextureCache cache(*gl.device);
+  LogCapture log;
+  EXPECT_EQ(cache.get_or_load(name, *archive, false), nullptr);
+  (void)loose.write("texture/mended.png", encode(solid_image(2, 2, {1, 2, 3, 255}), Encoding::Png));
+  for (int ask = 0; ask < 3; ++ask) {
+    EXPECT_EQ(cache.get_or_load(name, *archive, false), nullptr);
+    EXPECT_EQ(cache.get_or_load_ground(name, *archive), nullptr);
+  }
+  cache.next_frame();
+  EXPECT_NE(cache.get_or_load(name, *archive, false), nullptr);
+  EXPECT_NE(cache.get_or_load_ground(name, *archive), nullptr);
+  EXPECT_EQ(log.texts(spdlog::level::warn).size(), 1U);
 }
 
 TEST_F(TextureCacheTest, InsertReplacesAndRemoveForgets) {

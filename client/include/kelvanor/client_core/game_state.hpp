@@ -16,6 +16,7 @@
 #include <kelvanor/client_core/events/effect_keys.hpp>
 #include <kelvanor/client_core/events/server_clock.hpp>
 #include <kelvanor/client_core/test_seams.hpp>
+#include <kelvanor/client_core/trap_models.hpp>
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/common/seeded_hash.hpp>
@@ -701,10 +702,10 @@ struct SpriteCaches {
   // The sprite files found missing or broken, each warned about once a run
   // however many units, items or effects name them.
   game::sprite_loader::ReportedFiles failed_files;
-  // The trap model files that could not be read or parsed, each warned
-  // about once a run: they are still tried on every frame while a trap of
-  // theirs lies in sight.
-  common::ReportedOnce<std::string> failed_trap_models;
+  // The trap models, each file read and parsed once for all its traps; one
+  // that fails is warned about once a run and tried again at most once a
+  // frame while a trap of its kind lies in sight.
+  TrapModelCache trap_models;
 };
 
 // The MVP monster the server reports: its name and cell.

@@ -6,11 +6,17 @@
 // bound is not queued (one warning until the queue has emptied).
 #pragma once
 
+#include <kelvanor/common/seeded_hash.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace kelvanor::game::banner {
 
@@ -25,28 +31,41 @@ struct BannerClock {
   friend bool operator==(const BannerClock&, const BannerClock&) = default;
 };
 
-// The showings that wait, in order, each text kept once with the number of
-// its showings in a row: a broadcast repeated thousands of times, or sent
-// again and again, costs one copy of its text.
+// The showings that wait, in order, in runs of the same text, each distinct
+// text kept once however its showings come (a broadcast repeated thousands
+// of times, sent again and again, or two sent in turn) and shared with the
+// one showing now.
 class BannerQueue {
  public:
+  using Text = std::shared_ptr<const std::string>;
+
   // Showings waiting.
   [[nodiscard]] std::size_t size() const { return showings_; }
   [[nodiscard]] bool empty() const { return showings_ == 0; }
-  // Texts kept: one for each run of showings of the same text.
-  [[nodiscard]] std::size_t texts() const { return runs_.size(); }
+  // Distinct texts kept for the showings waiting.
+  [[nodiscard]] std::size_t texts() const { return distinct_.size(); }
 
   // Queues `times` showings of the text after those waiting.
   void push(const std::string& text, std::size_t times);
   // Takes the first showing's text; none when nothing waits.
-  std::optional<std::string> pop();
+  Text pop();
 
  private:
   struct Run {
-    std::string text;
+    Text text;
     std::size_t times = 0;
   };
+  // A distinct text and the number of runs showing it.
+  struct Held {
+    Text text;
+    std::size_t runs = 0;
+  };
   std::deque<Run> runs_;
+  // Keyed by the held text's own bytes (no second copy).
+  std::unordered_map<std::string_view, Held, common::SeededHash<std::string>, std::equal_to<>>
+      distinct_;
+  // The text last taken, which a new showing of it shares.
+  Text showing_;
   std::size_t showings_ = 0;
 };
 
@@ -58,7 +77,8 @@ class BannerState {
   static constexpr std::size_t kMaxQueued = 256;
 
   BannerQueue queue;
-  std::optional<std::string> current;
+  // The text showing now, shared with its waiting showings.
+  BannerQueue::Text current;
   // Present exactly while a banner is current; idle otherwise.
   std::optional<BannerClock> clock;
 

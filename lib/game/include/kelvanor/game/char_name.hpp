@@ -5,7 +5,8 @@
 // Owns: `CharNameCache`. Threads: main thread.
 // Failure: none; an unknown id has no name. Past the bound a new name
 // nobody asked for is not kept (one warning for the cache's lifetime),
-// while one asked for takes the place of one nobody asked for.
+// while one asked for takes the place of one nobody asked for, or else of
+// the oldest asked one that the last walk of the items no longer met.
 #pragma once
 
 #include <kelvanor/common/seeded_hash.hpp>
@@ -20,10 +21,12 @@
 
 namespace kelvanor::game {
 
-// A name the server gave, and whether the client had asked for it.
+// A name the server gave, whether the client had asked for it, and the
+// last walk of the items that met an item made by it.
 struct CharName {
   std::string name;
   bool asked = false;
+  std::uint64_t walk = 0;
 };
 
 // The names by character id: as many as units in view, whose names are
@@ -42,21 +45,37 @@ class CharNameCache {
   // within the last 2.5 seconds, a new id is not asked for.
   static constexpr std::size_t kMaxRequests = kMaxInView;
 
+  // A walk of the items that name their makers begins: each known name it
+  // asks about is still needed, and an asked name it does not ask about
+  // may give way to a new asked one.
+  void begin_walk();
   // Whether to ask the server for the name of `id` now (client ms); records
-  // the request when the answer is yes. Never for id 0 or a known name.
+  // the request when the answer is yes. Never for id 0 or a known name
+  // (which the current walk then needs).
   [[nodiscard]] bool should_request(std::uint32_t id, std::uint64_t now_ms);
   [[nodiscard]] std::optional<std::string_view> get(std::uint32_t id) const;
   // Stores (or replaces) the name and forgets the request. With the bound
-  // reached, a name asked for pushes out one nobody asked for; one nobody
-  // asked for is then not kept.
+  // reached, a name asked for pushes out the newest one nobody asked for,
+  // or else the oldest asked one the current walk has not needed; one
+  // nobody asked for is then not kept.
   void insert(std::uint32_t id, std::string name);
   void clear();
 
  private:
+  // Makes room for an asked name: true when a name gave way.
+  bool make_room_for_asked();
+
   KeyedMap<CharNameTraits> names_;
   // The ids of the names kept that nobody asked for, the newest last: the
   // first to give way to an asked one.
   std::vector<std::uint32_t> unasked_;
+  // The ids of the asked names, the oldest first; 0 marks one that gave
+  // way. Before `asked_from_` every entry is needed by the current walk (or
+  // gone), so each walk looks at each entry at most once.
+  std::vector<std::uint32_t> asked_;
+  std::size_t asked_from_ = 0;
+  std::size_t asked_gone_ = 0;
+  std::uint64_t walk_ = 0;
   common::ServerKeyedMap<std::uint32_t, std::uint64_t> requests_;
   // While full, the earliest time a sweep of `requests_` can free room.
   std::uint64_t next_sweep_ms_ = 0;

@@ -10,12 +10,14 @@
 // Threads: the main thread; the archive is read synchronously.
 // Failure: loaders never throw. A missing or broken sprite is none, with a
 // warning at target "kelvanor_game::sprite_loader" (once per file in the
-// caller's `ReportedFiles`, however many looks name it); a set whose required
+// caller's `ReportedFiles`, however many looks name it, and the file is not
+// read again in the frame it failed); a set whose required
 // body fails is none; a missing or short palette leaves the sprite in its own
 // colours.
 #pragma once
 
 #include <kelvanor/common/reported_once.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/formats/imf.hpp>
 #include <kelvanor/formats/spr.hpp>
 
@@ -40,10 +42,29 @@ using formats::grf::GrfArchive;
 using formats::imf::ImfLayerOrder;
 using formats::spr::SpriteData;
 
-// The sprite files already warned about as missing or broken. Every loader
-// takes it from a caller that lives for the run, so that a file however
-// often named is warned about once.
-using ReportedFiles = common::ReportedOnce<std::string>;
+// The sprite files found missing or broken. Every loader takes it from a
+// caller that lives for the run, so that a file however often named is
+// warned about once, and read again at most once a frame: however many
+// units, items or effects name it in one frame, it fails once, and a mended
+// loose file shows the next frame.
+class ReportedFiles {
+ public:
+  // A new frame: the files that failed may be read again.
+  void next_frame() { failed_now_.clear(); }
+  // Whether `path` failed in this frame (it is then not read again).
+  [[nodiscard]] bool failing(std::string_view path) const { return failed_now_.contains(path); }
+  // `path` failed: true the first time in the run (the caller warns then).
+  [[nodiscard]] bool first(std::string_view path) {
+    if (!failed_now_.contains(path)) failed_now_.emplace(path);
+    return warned_.first(path);
+  }
+  // Whether `path` was warned about.
+  [[nodiscard]] bool contains(std::string_view path) const { return warned_.contains(path); }
+
+ private:
+  common::ReportedOnce<std::string> warned_;
+  common::ServerKeyedSet<std::string> failed_now_;
+};
 
 // A player's or mercenary's layered sprite.
 struct PlayerSpriteSet {

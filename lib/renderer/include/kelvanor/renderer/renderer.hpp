@@ -214,8 +214,9 @@ class Renderer final : public TexturePreloader {
 
   // Ground skills shown as models, one per key: adding builds the model at
   // the position and scale and replaces (releases) any model under the key;
-  // a model that cannot be built is not stored.
-  void add_skill_unit_model(std::uint32_t key, const formats::rsm::RsmFile& model,
+  // a model that cannot be built is not stored (false). Whoever read the
+  // model names its damage, once per file.
+  bool add_skill_unit_model(std::uint32_t key, const formats::rsm::RsmFile& model,
                             const formats::GrfArchive& archive, Vec3 position, float scale);
   [[nodiscard]] bool has_skill_unit_model(std::uint32_t key) const;
   void remove_skill_unit_model(std::uint32_t key);

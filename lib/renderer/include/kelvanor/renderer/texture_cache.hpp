@@ -6,11 +6,14 @@
 // binding 0, its sampler at binding 1).
 //
 // Threads: main thread only.
-// Failure: a texture that cannot be read or decoded is logged (by the
-// texture module) and nothing is stored; the next request tries again.
+// Failure: a texture that cannot be read or decoded is logged once (by the
+// texture module) and nothing is stored; it is read again at the first
+// request of a later frame, never for each model or window asking in the
+// frame it failed.
 #pragma once
 
 #include <kelvanor/common/reported_once.hpp>
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/formats/grf.hpp>
 #include <kelvanor/renderer/gpu.hpp>
 #include <kelvanor/ui_core/font_atlas.hpp>
@@ -30,6 +33,9 @@ class TextureCache {
  public:
   // Empty, with world filtering on. The device must outlive the cache.
   explicit TextureCache(RenderDevice& device);
+
+  // A new frame: the textures that failed may be read again.
+  void next_frame() { failed_now_.clear(); }
 
   // The cached entry, or the texture loaded now. `interface` marks
   // interface textures (plain, clamped); world textures repeat, and BMP
@@ -80,6 +86,8 @@ class TextureCache {
   // The names whose failure was logged: a window or a map asks for a
   // missing picture every time it is built.
   common::ReportedOnce<std::string> failed_;
+  // The names that failed in this frame: not read again until the next.
+  common::ServerKeyedSet<std::string> failed_now_;
 };
 
 }  // namespace kelvanor::renderer
