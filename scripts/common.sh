@@ -17,6 +17,17 @@ with_display() {
   fi
 }
 
+# Removes what an interrupted archiver leaves in the build folder $1 beside
+# the library it was writing: its temporary copy (GNU ar's "stXXXXXX",
+# llvm-ar's "*.temp-archive-*"), as large as the library (over a gigabyte
+# for the client's), which no later build reads or removes. Nothing else in
+# a build folder has such a name.
+remove_archiver_leftovers() {
+  [ -d "$1" ] || return 0
+  find "$1" -type f \( -regextype posix-extended -regex '.*/st[A-Za-z0-9]{6}' \
+    -o -name '*.temp-archive-*' \) -delete 2>/dev/null || true
+}
+
 # Extra cache settings for the next configure_and_build (-DNAME=value).
 configure_args=()
 
