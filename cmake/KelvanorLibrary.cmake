@@ -267,6 +267,11 @@ endfunction()
 # library's SEPARATE_TESTS.
 function(kelvanor_test_target target)
   kelvanor_claim_cores()
+  # A test target's build, where the client's test seams exist
+  # (kelvanor/client_core/test_seams.hpp) and their headers compile: set
+  # here alone, never by a source or another build file
+  # (tools/check_send_doors.py refuses both).
+  target_compile_definitions(${target} PRIVATE KELVANOR_TEST_SEAMS)
   # Without a timestamp in it, ccache can reuse the precompiled header.
   target_compile_options(${target} PRIVATE -O0
     $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)

@@ -17,6 +17,17 @@ with_display() {
   fi
 }
 
+# Removes what an interrupted archiver leaves in the build folder $1 beside
+# the library it was writing: its temporary copy (GNU ar's "stXXXXXX",
+# llvm-ar's "*.temp-archive-*"), as large as the library (over a gigabyte
+# for the client's), which no later build reads or removes. Nothing else in
+# a build folder has such a name.
+remove_archiver_leftovers() {
+  [ -d "$1" ] || return 0
+  find "$1" -type f \( -regextype posix-extended -regex '.*/st[A-Za-z0-9]{6}' \
+    -o -name '*.temp-archive-*' \) -delete 2>/dev/null || true
+}
+
 # Extra cache settings for the next configure_and_build (-DNAME=value).
 configure_args=()
 
@@ -41,17 +52,12 @@ export_gl_threads() {
   export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 }
 
-# The environment the check build's programs run in; each value the caller
-# has set is kept.
+# The environment the check build's programs run in. The sanitizers'
+# settings (the leak check's suppressions, intercept_tls_get_addr=0) are the
+# test binaries' own defaults (tests/support/src/test_main.cpp), so that
+# ctest or a test binary run by hand gets them too; ASAN_OPTIONS,
+# LSAN_OPTIONS and UBSAN_OPTIONS the caller sets override them one setting
+# at a time.
 export_check_environment() {
-  # Without following __tls_get_addr: clang 14's sanitizer guesses where a
-  # library's dynamic thread-local block starts from a header glibc 2.36 no
-  # longer writes, and the leak check then scans an unmapped range and
-  # crashes ("Tracer caught signal 11") when the GL driver's block lies at
-  # 16 bytes into a page. Only libraries loaded at run time have such blocks.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}
-  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-  # Third-party libraries (GL driver, X11, SDL) keep some memory to the end.
-  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0}
   export_gl_threads
 }

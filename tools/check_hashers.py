@@ -30,8 +30,7 @@ import os
 import re
 import sys
 
-SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".hxx", ".inc", ".inl",
-                   ".ipp", ".tcc", ".tpp")
+import source_tree
 # The folders of the programs' code.
 SOURCE_FOLDERS = ("client", "lib")
 # Where the exceptions are listed, from the root.
@@ -181,32 +180,30 @@ def covered_by(path: str, listed: dict[str, int]) -> str | None:
     return None
 
 
+# The words a file must hold for any container of it to be one (the
+# shared reader skips the others before any expression runs).
+WORDS = ("unordered_",)
+
+
 def check(root: str) -> list[str]:
     listed, faults = read_exceptions(root)
     used: set[str] = set()
-    for folder in SOURCE_FOLDERS:
-        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
-            dirnames.sort()
-            for filename in sorted(filenames):
-                if not filename.endswith(SOURCE_SUFFIXES):
-                    continue
-                full = os.path.join(dirpath, filename)
-                path = os.path.relpath(full, root).replace(os.sep, "/")
-                if is_test_path(path.split("/")[:-1]):
-                    continue
-                with open(full, encoding="utf-8", errors="replace") as fh:
-                    found = faults_in(fh.read())
-                if not found:
-                    continue
-                exception = covered_by(path, listed)
-                if exception is not None:
-                    used.add(exception)
-                    continue
-                for line, what in found:
-                    faults.append(f"{path}:{line}: {what}: a key a server chooses needs "
-                                  "common::ServerKeyedMap / ServerKeyedSet (or list the file "
-                                  f"in {EXCEPTIONS} with the reason its keys are not a "
-                                  "server's)")
+    for source in source_tree.walk(root, SOURCE_FOLDERS):
+        path = source.path
+        if source.is_link or is_test_path(path.split("/")[:-1]) or not source.mentions(WORDS):
+            continue
+        found = faults_in(source.text)
+        if not found:
+            continue
+        exception = covered_by(path, listed)
+        if exception is not None:
+            used.add(exception)
+            continue
+        for line, what in found:
+            faults.append(f"{path}:{line}: {what}: a key a server chooses needs "
+                          "common::ServerKeyedMap / ServerKeyedSet (or list the file "
+                          f"in {EXCEPTIONS} with the reason its keys are not a "
+                          "server's)")
     for name, number in sorted(listed.items(), key=lambda item: item[1]):
         if name not in used:
             faults.append(f"{EXCEPTIONS}:{number}: {name} holds no container with the plain "

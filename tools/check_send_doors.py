@@ -9,25 +9,37 @@ it alone makes the key a send takes (`SendKey`, whose friends are the waits'
 `testing::WaitsSeam`). The compiler keeps most of it: a key is made only by
 a friend and cannot be copied, moved or cast from bytes, and the waits' own
 header (events/waits_link.hpp, which holds `LinkAccess`) does not compile in
-any translation unit but the waits' two sources, however it is included.
-What the two sources share is a member of `LinkAccess` or a copy of their
-own (internal linkage), so no function of theirs can be declared again
-elsewhere without naming it. The seams are
-classes only in the tests' builds (KELVANOR_TEST_SEAMS); elsewhere their
-names are no classes (client_core/test_seams.hpp), and a definition of
-either does not compile. What the compiler cannot see is a friend class
-defined again in another file, which compiles, so this check reads the
-sources:
+any translation unit but the waits' one (waits.cpp, which includes the
+connection switch's part, connection_switch.inc), however it is included.
+`LinkAccess` has internal linkage, so none of its functions is a symbol a
+copy declared elsewhere could link to. The seams are classes only in a test
+target's build (KELVANOR_TEST_SEAMS, which cmake/KelvanorLibrary.cmake sets
+on test targets alone); elsewhere their names are no classes
+(client_core/test_seams.hpp), and the seams' headers do not compile. What
+the compiler cannot see is a friend class defined again in another file,
+which compiles, a source or a build file that defines the tests' macro, and
+an include that reaches a test's file, so this check reads the sources and
+the build files:
 
 - `SendDoor` is named only in events/waits.cpp, and `LinkAccess` only there,
-  in the waits' header and in connection_switch.cpp; elsewhere each only in
+  in the waits' header and in connection_switch.inc; elsewhere each only in
   the friend lines (and forward declarations) of the headers that befriend
-  them; the waits' header is included only by the waits' sources;
+  them; the waits' header is included only by the waits' two files, and the
+  switch's part only by waits.cpp;
 - the two test seams are defined only in their test headers, and named
   outside the tests only in those friend lines and in the header that
   declares them (forward, or as the names of no class);
-- the tests' build macro (KELVANOR_TEST_SEAMS) is defined only in a test's
-  file: elsewhere it would make the seams' names classes again.
+- the tests' build macro (KELVANOR_TEST_SEAMS) is defined by no source,
+  test or not, and named by no build file but cmake/KelvanorLibrary.cmake
+  (CMakeLists.txt, *.cmake, the presets and the scripts are read): set on a
+  program, it would make the seams' names classes again;
+- each include is followed to the file it names, wherever a folder of the
+  tree could lead it (the including file's own folder for a quoted one, then
+  any folder read as an include path): a program's source (under client/ or
+  lib/, not a test's, nor a test program's folder: fuzz/, bench/,
+  client/screenshots/) includes no file of a tests folder, and no file
+  includes one outside the folders read (an absolute path, or one that
+  climbs out with "..").
 
 It reads a file as the compiler's first steps do, so that no spelling hides
 a name from it: lines joined where a backslash ends them, then comments and
@@ -44,6 +56,12 @@ What it cannot follow it refuses:
 - an include of a file of a kind this check does not read;
 - a link among the folders read: a file is judged by its real place.
 
+A file that holds none of the words this check looks for (a guarded name,
+the macro, a paste, a block comment or a raw string; lines joined first) is
+read for its directives alone: with no block comment and no raw string, a
+line that starts with "#" is a directive and nothing else is, so the
+costly setting apart of its literals is skipped (tools/source_tree.py).
+
 Read are every C and C++ source, header and included part (.inc and the
 like) under the folders the client and its tests are built from. A test's
 file is one under the top `tests` folder or under the `tests` folder of a
@@ -58,19 +76,34 @@ found.
 
 import bisect
 import os
+import posixpath
 import re
 import sys
 
-SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".hxx", ".inc", ".inl",
-                   ".ipp", ".tcc", ".tpp")
+import source_tree
+
+SOURCE_SUFFIXES = source_tree.SOURCE_SUFFIXES
 # The folders whose files are read (the launcher links no client code).
 SOURCE_FOLDERS = ("client", "lib", "tests", "fuzz", "bench")
 # The top folder of the tests' shared support: a test's file wherever in it.
 TESTS_FOLDER = "tests"
 
-WAITS_SOURCES = {"client/src/events/waits.cpp", "client/src/events/connection_switch.cpp"}
+WAITS_SOURCE = "client/src/events/waits.cpp"
+SWITCH_PART = "client/src/events/connection_switch.inc"
+WAITS_SOURCES = {WAITS_SOURCE, SWITCH_PART}
 WAITS_LINK = "client/src/events/waits_link.hpp"
 WAITS_LINK_NAME = "waits_link.hpp"
+# The waits' own files, and the files that alone may include each.
+WAITS_OWN = {WAITS_LINK: WAITS_SOURCES, SWITCH_PART: {WAITS_SOURCE}}
+# The folders of the programs' code, and those of the programs that test
+# it, whose sources may include the tests' files.
+PROGRAM_FOLDERS = ("client/", "lib/")
+TEST_PROGRAM_FOLDERS = ("fuzz/", "bench/", "client/screenshots/")
+# The one build file that sets the tests' macro, on test targets.
+MACRO_BUILD_FILE = "cmake/KelvanorLibrary.cmake"
+# The build files read: by name anywhere in these folders, and these files.
+BUILD_FILE_FOLDERS = ("cmake", "client", "lib", "tests", "fuzz", "bench", "launcher", "scripts")
+BUILD_FILE_NAMES = ("CMakeLists.txt", "CMakePresets.json", "CMakeUserPresets.json")
 BEFRIENDING_HEADERS = {
     "client/include/kelvanor/client_core/network_link.hpp",
     "client/include/kelvanor/client_core/game_state.hpp",
@@ -106,6 +139,8 @@ LITERALS = re.compile(
     re.DOTALL)
 # A string literal set apart, by its index among the file's literals.
 PLACEHOLDER = re.compile(r'"\x00(\d+)\x00"')
+# A string in place, in a file read for its directives alone.
+QUOTED = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 DIRECTIVE = re.compile(r"^[ \t]*(?:#|%:)[ \t]*(\w+)[ \t]*(.*)$", re.MULTILINE)
 INCLUDES = {"include", "include_next", "import"}
 MACRO = re.compile(r"[A-Za-z_]\w*")
@@ -123,6 +158,8 @@ ALIAS_BEFORE = re.compile(r"\busing\s+$")
 ALIAS_AFTER = re.compile(r"\s*=")
 DEFINITION_START = re.compile(r"\s*(?:final\s*)?(?:\{|:(?!:))")
 LIBRARY_CALL = re.compile(r"^\s*kelvanor_add_library\s*\(", re.MULTILINE)
+# What makes a file worth reading whole.
+WORDS = tuple(WAITS_NAMES) + tuple(SEAM_HEADERS) + (TEST_BUILD_MACRO, "##", "%:", "/*", 'R"')
 
 
 class Source:
@@ -130,11 +167,13 @@ class Source:
     joined and its literals set apart, and where each of its lines starts
     in the file."""
 
-    def __init__(self, text):
+    def __init__(self, text, whole=True):
         self.literals = []
         joined, self._starts = _joined(text)
         # Every literal keeps its count of lines, so lines stay in place.
-        self.code = LITERALS.sub(self._set_apart, joined)
+        # A file read for its directives alone keeps its literals in place.
+        self.code = LITERALS.sub(self._set_apart, joined) if whole else joined
+        self._whole = whole
         self._newlines = [m.start() for m in re.finditer("\n", self.code)]
 
     def _set_apart(self, match):
@@ -157,6 +196,9 @@ class Source:
     def string(self, placeholder):
         """The text between the quotes of the string literal set apart as
         `placeholder`; None for anything else."""
+        if not self._whole:
+            quoted = QUOTED.match(placeholder)
+            return quoted.group(1) if quoted else None
         match = PLACEHOLDER.match(placeholder)
         if not match:
             return None
@@ -253,9 +295,52 @@ def paste_faults(source):
     return faults
 
 
-def include_faults(path, source, tree_macros):
+class Tree:
+    """The files read, by the paths an include could name them by: an
+    include is followed to the files it may reach."""
+
+    def __init__(self, paths):
+        self.paths = set(paths)
+        self._by_tail = {}
+        for path in sorted(self.paths):
+            parts = path.split("/")
+            for i in range(len(parts)):
+                self._by_tail.setdefault("/".join(parts[i:]), []).append(path)
+
+    def reached(self, including, header, quoted):
+        """The files an include of `header` in the file `including` may
+        reach, and whether it may reach outside the folders read: a quoted
+        include first from the including file's folder, then (and an angled
+        one only) from any folder read as an include path."""
+        name = header.replace("\\", "/")
+        if name.startswith("/") or re.match(r"[A-Za-z]:/", name):
+            return [], True
+        if ".." in name.split("/"):
+            # Only where it starts: the including file's folder.
+            if not quoted:
+                return [], True
+            target = posixpath.normpath(posixpath.join(posixpath.dirname(including), name))
+            inside = not target.startswith("../") and target.split("/")[0] in SOURCE_FOLDERS
+            return ([target] if target in self.paths else []), not inside
+        tail = posixpath.normpath(name)
+        if quoted:
+            beside = posixpath.normpath(posixpath.join(posixpath.dirname(including), tail))
+            if beside in self.paths:
+                return [beside], False
+        return self._by_tail.get(tail, []), False
+
+
+def is_program_source(path, library_folders):
+    """Whether `path` is built into a program: under the programs' folders,
+    neither a test's file nor one of a program that tests them."""
+    return (path.startswith(PROGRAM_FOLDERS) and not path.startswith(TEST_PROGRAM_FOLDERS) and
+            not is_test(path, library_folders))
+
+
+def include_faults(path, source, tree_macros, tree, library_folders):
     """The faults of the file's includes, as (position, what) pairs."""
     faults = []
+    program = is_program_source(path, library_folders)
     for position, name, rest, _ in source.directives():
         if name not in INCLUDES:
             continue
@@ -273,9 +358,18 @@ def include_faults(path, source, tree_macros):
                                "see which file" % macro.group(0)))
             continue
         file_name = header.replace("\\", "/").rsplit("/", 1)[-1]
-        if file_name == WAITS_LINK_NAME and path not in WAITS_SOURCES:
+        reached, outside = tree.reached(path, header, quoted is not None)
+        own = [r for r in reached if r in WAITS_OWN and path not in WAITS_OWN[r]]
+        if (file_name == WAITS_LINK_NAME and path not in WAITS_SOURCES) or own:
             faults.append((position,
                            "includes the waits' own header, which only the waits include"))
+        if outside:
+            faults.append((position, "includes %s, outside the folders this check reads: it "
+                           "cannot see what that file holds" % header))
+        tests = [r for r in reached if is_test(r, library_folders)]
+        if program and tests:
+            faults.append((position, "includes %s, a test's file (%s): a program's source reaches "
+                           "no test's header" % (header, tests[0])))
         suffix = os.path.splitext(file_name)[1]
         if (suffix or quoted is not None) and suffix not in SOURCE_SUFFIXES:
             faults.append((position, "includes %s, a kind of file this check does not read" %
@@ -311,53 +405,76 @@ def name_faults(path, source, library_folders):
     return faults
 
 
-def macro_faults(path, source, library_folders):
-    """The faults of the file's definitions of the tests' build macro."""
-    if is_test(path, library_folders):
-        return []
+def macro_faults(source):
+    """The faults of the file's definitions of the tests' build macro, which
+    only the build sets, on test targets."""
     faults = []
     for position, name, rest, _ in source.directives():
         macro = MACRO.match(rest)
         if name == "define" and macro and macro.group(0) == TEST_BUILD_MACRO:
-            faults.append((position, "defines %s, which makes a test's build: the test seams "
-                           "would exist" % TEST_BUILD_MACRO))
+            faults.append((position, "defines %s, which only the build sets, on test targets (%s):"
+                           " defined here, the test seams would exist" %
+                           (TEST_BUILD_MACRO, MACRO_BUILD_FILE)))
     return faults
 
 
-def faults_in(path, text, library_folders, tree_macros=None):
+def read(path, text):
+    """`text` as this check reads it: whole where it holds a word looked
+    for, else for its directives alone."""
+    return Source(text, whole=source_tree.TreeFile(path, False, text).mentions(WORDS))
+
+
+def faults_in(path, text, library_folders, tree_macros=None, files=()):
     """The faults of one file, as (line number, what) pairs. `tree_macros`
-    are the macros the files read define (by default the file's own)."""
-    source = Source(text)
+    are the macros the files read define (by default the file's own);
+    `files` the other files of the tree its includes may reach."""
+    source = read(path, text)
     return faults_of(path, source, library_folders,
-                     source.defined_macros() if tree_macros is None else tree_macros)
+                     source.defined_macros() if tree_macros is None else tree_macros,
+                     Tree(set(files) | {path}))
 
 
-def faults_of(path, source, library_folders, tree_macros):
+def faults_of(path, source, library_folders, tree_macros, tree):
     """The faults of one file read as `source`."""
     faults = paste_faults(source)
-    faults += include_faults(path, source, tree_macros)
+    faults += include_faults(path, source, tree_macros, tree, library_folders)
     faults += name_faults(path, source, library_folders)
-    faults += macro_faults(path, source, library_folders)
+    faults += macro_faults(source)
     return sorted((source.line_of(position), what) for position, what in faults)
 
 
-def walk(root):
-    """Every file read, as (relative path, whether it is a link), and every
-    link among the folders, which is not followed."""
-    for folder in SOURCE_FOLDERS:
-        top = os.path.join(root, folder)
-        if os.path.islink(top):
-            yield folder, True
-            continue
-        for base, dirs, files in os.walk(top):
-            for name in sorted(dirs) + sorted(files):
-                full = os.path.join(base, name)
-                relative = os.path.relpath(full, root).replace(os.sep, "/")
-                if os.path.islink(full):
-                    yield relative, True
-                elif name in files and name.endswith(SOURCE_SUFFIXES):
-                    yield relative, False
-            dirs[:] = sorted(d for d in dirs if not os.path.islink(os.path.join(base, d)))
+def build_files(root):
+    """The build files read, as relative paths: the top ones, and those of
+    the folders that hold the build."""
+    for name in BUILD_FILE_NAMES:
+        if os.path.isfile(os.path.join(root, name)):
+            yield name
+    for folder in BUILD_FILE_FOLDERS:
+        for base, dirs, files in os.walk(os.path.join(root, folder)):
+            dirs.sort()
+            for name in sorted(files):
+                if folder in ("cmake", "scripts") or name in BUILD_FILE_NAMES or \
+                        name.endswith(".cmake"):
+                    yield os.path.relpath(os.path.join(base, name), root).replace(os.sep, "/")
+
+
+def build_file_faults(path, text):
+    """The faults of one build file, as (line number, what) pairs: the
+    tests' macro is named by the one build file that sets it on test
+    targets, and by no other, however it would set it."""
+    if path == MACRO_BUILD_FILE:
+        return []
+    joined = re.sub(r"\\[ \t]*\r?\n", "", text)
+    if TEST_BUILD_MACRO not in joined:
+        return []
+    faults = []
+    for number, line in enumerate(text.split("\n"), start=1):
+        if TEST_BUILD_MACRO in line:
+            faults.append((number, "names %s, which only %s sets, on test targets: set on a "
+                           "program, the test seams would exist" % (TEST_BUILD_MACRO,
+                                                                   MACRO_BUILD_FILE)))
+    return faults or [(1, "names %s across lines, which only %s sets" % (TEST_BUILD_MACRO,
+                                                                        MACRO_BUILD_FILE))]
 
 
 def library_folders(root):
@@ -379,19 +496,23 @@ def library_folders(root):
 def check(root):
     """Every fault of the tree, as (path, line, what)."""
     found = []
-    sources = {}
-    for path, is_link in walk(root):
-        if is_link:
-            found.append((path, 1, "is a link: this check reads files by their real place"))
+    parsed = {}
+    for source in source_tree.walk(root, SOURCE_FOLDERS, follow_file_links=False):
+        if source.is_link:
+            found.append((source.path, 1,
+                          "is a link: this check reads files by their real place"))
             continue
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-            sources[path] = source.read()
+        parsed[source.path] = Source(source.text, whole=source.mentions(WORDS))
     folders = library_folders(root)
-    parsed = {path: Source(text) for path, text in sources.items()}
     macros = set().union(*(source.defined_macros() for source in parsed.values()))
+    tree = Tree(parsed)
     for path, source in parsed.items():
         found.extend((path, number, what)
-                     for number, what in faults_of(path, source, folders, macros))
+                     for number, what in faults_of(path, source, folders, macros, tree))
+    for path in build_files(root):
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as listing:
+            found.extend((path, number, what)
+                         for number, what in build_file_faults(path, listing.read()))
     return found
 
 

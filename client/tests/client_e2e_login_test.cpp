@@ -439,11 +439,14 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
   ASSERT_TRUE(client.wait_for_screen([&](const Capture& c) { return !room_window_shown(c); },
                                      "the chat-room window closed by Leave"));
 
-  // Alt+L opens the emoticon palette, kept on screen at (432, 95) (its
-  // first place (500, 200) would pass the edges); a press on the fifth icon
-  // asks the zone for emotion 14, and Alt+L hides the palette again.
+  // Alt+L opens the emoticon palette at (302, 95), 208 x 385: its own place
+  // (500, 200) would pass the edges, and kept on the screen there it would
+  // lie over the chat window's scroll arrows (from 540); it stands left of
+  // the minimap, clear of them. A press on the fifth icon asks the zone for
+  // emotion 14, and Alt+L hides the palette again.
   const auto palette_shown = [&](const Capture& c) {
-    return testing::is_panel(c, 435, 470) && testing::is_panel(c, 636, 150);
+    return testing::is_panel(c, 305, 270) && testing::is_panel(c, 506, 150) &&
+           !testing::is_panel(c, 514, 150);
   };
   bool palette_open = false;
   for (int tries = 0; tries < 20 && !palette_open; ++tries) {
@@ -454,7 +457,7 @@ TEST(LoginEndToEnd, LogInWalkSeeWhatTheMapShowsAroundThePlayerChatAndClose) {
   ASSERT_TRUE(palette_open);
   // The icon's name shows in a tip at the pointer, over the cursor, once a
   // frame has seen the pointer on the icon.
-  constexpr int kIconX = 432 + 8 + 4 * 32 + 16;
+  constexpr int kIconX = 302 + 8 + 4 * 32 + 16;
   constexpr int kIconY = 95 + 25 + 16;
   const Capture before_tip = client.last;
   ASSERT_TRUE(client.point_at(

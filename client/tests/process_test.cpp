@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -25,10 +26,25 @@ using namespace std::chrono_literals;
 using testing::ClientProgram;
 using testing::wait_until;
 
+// The test's own SIGINT ignored while the program starts, as a runner
+// started in the background has it: the program still gets the interrupt.
+class IgnoredInterrupt {
+ public:
+  IgnoredInterrupt() : before_(std::signal(SIGINT, SIG_IGN)) {}
+  ~IgnoredInterrupt() { std::signal(SIGINT, before_); }
+  IgnoredInterrupt(const IgnoredInterrupt&) = delete;
+  IgnoredInterrupt& operator=(const IgnoredInterrupt&) = delete;
+
+ private:
+  void (*before_)(int);
+};
+
 TEST(ClientProcess, StartsInAnEmptyFolderAndSavesOnInterrupt) {
   test_support::TempDir folder;
   const auto started = std::chrono::steady_clock::now();
+  std::optional<IgnoredInterrupt> ignored(std::in_place);
   ClientProgram client(folder.path());
+  ignored.reset();
   ASSERT_TRUE(client.started());
 
   // The window is up once the renderer has its GPU.

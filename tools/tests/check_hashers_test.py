@@ -1,16 +1,16 @@
 """Checks that the hasher check finds every hash container of the programs
 that uses the plain hash however it is spelt, passes those with a hasher of
-their own and the listed files, refuses a stale entry, and passes the tree."""
+their own and the listed files, refuses a stale entry, and stamps a tree
+that passes (the build's own step checks the tree itself)."""
 
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import check_hashers  # noqa: E402
-
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 
 
 def write(folder, path, text):
@@ -83,8 +83,18 @@ class CheckHashersTest(unittest.TestCase):
         self.assertIn(":1: client/src/g.cpp holds no container", found[1])
         self.assertIn(":2: lib/none.cpp holds no container", found[2])
 
-    def test_the_tree_passes(self):
-        self.assertEqual(check_hashers.check(ROOT), [])
+    def test_a_passing_tree_is_stamped_and_a_fault_stops_it(self):
+        script = os.path.join(os.path.dirname(__file__), "..", "check_hashers.py")
+        for text, status in (("common::ServerKeyedSet<int> s;\n", 0),
+                             ("std::unordered_set<int> s;\n", 1)):
+            with self.subTest(text=text), tempfile.TemporaryDirectory() as root:
+                write(root, check_hashers.EXCEPTIONS, "")
+                write(root, "client/src/g.cpp", text)
+                stamp = os.path.join(root, "stamp")
+                run = subprocess.run([sys.executable, "-B", script, root, stamp],
+                                     capture_output=True, text=True, check=False)
+                self.assertEqual(run.returncode, status, run.stderr)
+                self.assertEqual(os.path.exists(stamp), status == 0)
 
 
 if __name__ == "__main__":

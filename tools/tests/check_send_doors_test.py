@@ -1,6 +1,8 @@
 """Checks that the send-door check finds each door a file could open to the
 game's connection however it is spelt, and passes the files that open none;
-and that the compiler refuses the waits' own header outside the waits."""
+that the compiler refuses the waits' own header outside the waits and the
+seams' headers outside a test target; and that nothing of the waits' holder
+(`LinkAccess`) is a symbol another file could link to."""
 
 import os
 import subprocess
@@ -21,6 +23,23 @@ def write(folder, path, text):
     with open(full, "w", encoding="utf-8") as out:
         out.write(text)
     return full
+
+
+def compiler_of(test):
+    """The compiler KELVANOR_CXX names; without it the test is skipped."""
+    compiler = os.environ.get("KELVANOR_CXX")
+    if not compiler:
+        test.skipTest("KELVANOR_CXX names no compiler")
+    return compiler
+
+
+def syntax_check(compiler, source, folders, options=()):
+    """The compiler's run over `source` for its diagnostics alone, its
+    includes found in `folders` of the tree."""
+    command = [compiler, "-std=c++20", "-fsyntax-only", *options]
+    for folder in folders:
+        command += ["-I", os.path.realpath(os.path.join(ROOT, folder))]
+    return subprocess.run(command + [source], capture_output=True, text=True, check=False)
 
 
 class CheckSendDoorsTest(unittest.TestCase):
@@ -57,7 +76,7 @@ class CheckSendDoorsTest(unittest.TestCase):
              "names LinkAccess"),
             # The key is made in the one function every send passes, and
             # nowhere else, not even in the connection switch.
-            ("client/src/events/connection_switch.cpp", "SendDoor::open(channel, command);\n",
+            ("client/src/events/connection_switch.inc", "SendDoor::open(channel, command);\n",
              "names SendDoor"),
             ("client/src/events/waits_link.hpp", "struct SendDoor {\n", "names SendDoor"),
             ("client/src/core/frame.cpp", "#define JOIN(a, b) a##b\nJOIN(Link, Access)::key();\n",
@@ -102,6 +121,10 @@ class CheckSendDoorsTest(unittest.TestCase):
              "defines KELVANOR_TEST_SEAMS"),
             ("lib/network/src/link.cpp", "# /* on */ define KELVANOR_TEST\\\n_SEAMS 1\n",
              "defines KELVANOR_TEST_SEAMS"),
+            # Only the build sets it, on test targets: a test's header that
+            # defines it would make the seams exist wherever it is included.
+            ("client/tests/support/seams.hpp", "#define KELVANOR_TEST_SEAMS\n",
+             "defines KELVANOR_TEST_SEAMS"),
         ]
         for path, text, what in cases:
             with self.subTest(path=path, text=text):
@@ -117,7 +140,7 @@ class CheckSendDoorsTest(unittest.TestCase):
         cases = [
             ("client/src/events/waits.cpp",
              '#include "events/waits_link.hpp"\nLinkAccess::records(w);\n'),
-            ("client/src/events/connection_switch.cpp", '#include "events/waits_link.hpp"\n'),
+            ("client/src/events/connection_switch.inc", '#include "events/waits_link.hpp"\n'),
             ("client/src/events/waits_link.hpp", "struct LinkAccess {\n"),
             ("client/src/events/waits.cpp", "struct SendDoor {\n  SendKey{};\n"),
             ("client/include/kelvanor/client_core/network_link.hpp",
@@ -130,8 +153,8 @@ class CheckSendDoorsTest(unittest.TestCase):
             ("client/include/kelvanor/client_core/test_seams.hpp",
              "#ifdef KELVANOR_TEST_SEAMS\nstruct ChannelSeam;\nstruct WaitsSeam;\n#else\n"
              "using ChannelSeam = void;\nusing WaitsSeam = void;\n#endif\n"),
-            ("client/src/events/connection_switch.cpp", "LinkAccess::switch_out(app, {});\n"),
-            ("client/tests/support/seams.hpp", "#define KELVANOR_TEST_SEAMS\n"),
+            ("client/src/events/connection_switch.inc", "LinkAccess::switch_out(app, {});\n"),
+            ("client/tests/support/seams.hpp", "#ifndef KELVANOR_TEST_SEAMS\n#error no\n#endif\n"),
             ("client/tests/support/channel_seam.hpp", "struct ChannelSeam {\n"),
             ("client/tests/network_link_test.cpp", "testing::ChannelSeam::send_packet(c, {1});\n"),
             ("client/src/config/tests/config_test.cpp", "testing::WaitsSeam::records(w);\n"),
@@ -151,6 +174,84 @@ class CheckSendDoorsTest(unittest.TestCase):
             with self.subTest(path=path, text=text):
                 self.assertEqual(doors.faults_in(path, text, LIBRARIES), [])
 
+    def test_each_include_is_followed_to_the_file_it_names(self):
+        tree = ["client/tests/support/channel_seam.hpp", "client/tests/support/map_archive.hpp",
+                "tests/support/include/kelvanor/test_support/seam.hpp",
+                "lib/common/include/kelvanor/common/log.hpp", "lib/network/tests/fake_link.hpp",
+                "client/src/events/waits_link.hpp", "client/src/events/connection_switch.inc",
+                "client/src/core/frame.hpp"]
+        test_file = "a test's file"
+        outside = "outside the folders this check reads"
+        own = "includes the waits' own header"
+        refused = [
+            ("client/src/core/frame.cpp", '#include "../../tests/support/channel_seam.hpp"\n',
+             test_file),
+            # However the path is spelt or split, from whichever include
+            # folder it is found.
+            ("client/src/core/frame.cpp", '#inc\\\nlude "support/chan\\\nnel_seam.hpp"\n',
+             test_file),
+            ("client/src/core/frame.cpp", "#include <./support/channel_seam.hpp>\n", test_file),
+            ("lib/game/src/names.cpp", "#include <kelvanor/test_support/seam.hpp>\n", test_file),
+            ("client/include/kelvanor/client_core/app.hpp", '#include "fake_link.hpp"\n',
+             test_file),
+            ("client/main.cpp", '#include "tests/support/map_archive.hpp"\n', test_file),
+            # A file this check cannot read may hold anything.
+            ("client/src/core/frame.cpp", '#include "/tmp/link_access.hpp"\n', outside),
+            ("client/src/core/frame.cpp", '#include "../../../launcher/src/door.hpp"\n',
+             outside),
+            ("lib/game/tests/names_test.cpp", "#include <../../copy/waits_link.hpp>\n", outside),
+            ("fuzz/game/names.cpp", '#include "../../../tmp/door.hpp"\n', outside),
+            # The switch's part is the waits' own, whatever name reaches it.
+            ("client/src/events/chat.cpp", '#include "connection_switch.inc"\n', own),
+            ("client/src/events/connection_switch.inc", '#include "events/connection_switch.inc"\n',
+             own),
+        ]
+        for path, text, what in refused:
+            with self.subTest(path=path, text=text):
+                faults = doors.faults_in(path, text, LIBRARIES, files=tree)
+                self.assertTrue(any(what in fault for _, fault in faults), faults)
+        passing = [
+            ("client/tests/frame_test.cpp", '#include "support/channel_seam.hpp"\n'),
+            ("lib/network/tests/link_test.cpp", '#include "fake_link.hpp"\n'),
+            # The programs that test the programs link the tests' support.
+            ("bench/client_core/archive.hpp",
+             '#include "../../client/tests/support/map_archive.hpp"\n'),
+            ("fuzz/game/names.cpp", "#include <kelvanor/test_support/seam.hpp>\n"),
+            ("client/screenshots/screenshots.cpp", '#include "support/map_archive.hpp"\n'),
+            # A program's own headers, and what the tree does not hold.
+            ("client/src/core/frame.cpp",
+             '#include "core/frame.hpp"\n#include <kelvanor/common/log.hpp>\n'
+             "#include <vector>\n#include <generated/tables.inc>\n"),
+            ("client/src/events/waits.cpp", '#include "events/connection_switch.inc"\n'),
+            # Commented out, in a comment, a string or a raw string.
+            ("client/src/core/frame.cpp",
+             '// #include "support/channel_seam.hpp"\n/*\n#include "support/channel_seam.hpp"\n'
+             '*/\nauto s = R"(\n#include "support/channel_seam.hpp"\n)";\n'),
+        ]
+        for path, text in passing:
+            with self.subTest(path=path, text=text):
+                self.assertEqual(doors.faults_in(path, text, LIBRARIES, files=tree), [])
+
+    def test_only_the_test_targets_build_sets_the_tests_macro(self):
+        refused = [
+            ("client/CMakeLists.txt",
+             "kelvanor_add_library(client_core)\n"
+             "target_compile_definitions(kelvanor_client_core PRIVATE KELVANOR_TEST_SEAMS)\n", 2),
+            ("lib/game/CMakeLists.txt", "add_compile_options(-DKELVANOR_TEST_SEAMS=1)\n", 1),
+            ("CMakePresets.json", '{"CMAKE_CXX_FLAGS": "-DKELVANOR_TEST_SEAMS"}\n', 1),
+            ("scripts/run", 'export CXXFLAGS="-DKELVANOR_TEST_SEAMS"\n', 1),
+            ("cmake/Other.cmake", "set(x KELVANOR_TEST\\\n_SEAMS)\n", 1),
+        ]
+        for path, text, line in refused:
+            with self.subTest(path=path):
+                faults = doors.build_file_faults(path, text)
+                self.assertEqual([number for number, _ in faults], [line], faults)
+                self.assertIn("which only cmake/KelvanorLibrary.cmake sets", faults[0][1])
+        self.assertEqual(doors.build_file_faults(
+            "cmake/KelvanorLibrary.cmake",
+            "target_compile_definitions(${target} PRIVATE KELVANOR_TEST_SEAMS)\n"), [])
+        self.assertEqual(doors.build_file_faults("client/CMakeLists.txt", "add_library(x)\n"), [])
+
     def test_the_walk_reads_every_part_and_refuses_links(self):
         with tempfile.TemporaryDirectory() as root:
             write(root, "client/CMakeLists.txt", "kelvanor_add_library(client_core DEPS common)\n")
@@ -159,6 +260,11 @@ class CheckSendDoorsTest(unittest.TestCase):
             write(root, "client/src/tests/seam.cpp", "testing::ChannelSeam::key();\n")
             write(root, "lib/common/src/a.hpp", "#define DOOR <events/waits_link.hpp>\n")
             write(root, "lib/common/src/b.cpp", "#include DOOR\n")
+            # Read for its directives alone (it holds no word the check
+            # looks for), its include is still followed.
+            write(root, "lib/common/src/c.cpp", '#include "support/channel_seam.hpp"\n')
+            write(root, "client/tests/support/channel_seam.hpp", "struct ChannelSeam {};\n")
+            write(root, "client/tests/CMakeLists.txt", "add_compile_options(-DKELVANOR_TEST_SEAMS)\n")
             real = write(root, "lib/common/src/real.hpp", "\n")
             os.symlink(real, os.path.join(root, "lib/common/src/other.hpp"))
             os.symlink(os.path.dirname(real), os.path.join(root, "lib/elsewhere"))
@@ -167,14 +273,19 @@ class CheckSendDoorsTest(unittest.TestCase):
             ("client/src/events/parts.inc", "names LinkAccess, which only the waits use"),
             ("client/src/tests/seam.cpp", "names the test seam ChannelSeam outside the tests"),
             ("lib/common/src/b.cpp", "includes what the macro DOOR names"),
+            ("lib/common/src/c.cpp", "includes support/channel_seam.hpp, a test's file "
+             "(client/tests/support/channel_seam.hpp)"),
+            ("client/tests/CMakeLists.txt", "names KELVANOR_TEST_SEAMS, which only "
+             "cmake/KelvanorLibrary.cmake sets, on test targets"),
             ("lib/common/src/other.hpp", "is a link"),
             ("lib/elsewhere", "is a link"),
         })
 
-    def test_the_tree_passes(self):
-        with tempfile.TemporaryDirectory() as folder:
-            stamp = os.path.join(folder, "stamp")
-            self.assertEqual(doors.main(["check", ROOT, stamp]), 0)
+    def test_a_passing_tree_is_stamped(self):
+        with tempfile.TemporaryDirectory() as root:
+            write(root, "client/src/core/frame.cpp", '#include "core/frame.hpp"\n')
+            stamp = os.path.join(root, "stamp")
+            self.assertEqual(doors.main(["check", root, stamp]), 0)
             self.assertTrue(os.path.exists(stamp))
 
 
@@ -184,11 +295,8 @@ class WaitsHeaderTest(unittest.TestCase):
     compiler; without it the case is skipped)."""
 
     def test_the_compiler_refuses_it_in_another_source(self):
-        compiler = os.environ.get("KELVANOR_CXX")
-        if not compiler:
-            self.skipTest("KELVANOR_CXX names no compiler")
+        compiler = compiler_of(self)
         header = os.path.realpath(os.path.join(ROOT, "client/src/events/waits_link.hpp"))
-        sources = os.path.realpath(os.path.join(ROOT, "client/src"))
         cases = {
             "plain.cpp": '#include "events/waits_link.hpp"\n',
             "split.cpp": '#inc\\\nlude "events/waits_\\\nlink.hpp"\n',
@@ -203,25 +311,20 @@ class WaitsHeaderTest(unittest.TestCase):
             os.symlink(header, os.path.join(folder, "door.hpp"))
             for name, text in cases.items():
                 with self.subTest(source=name):
-                    source = write(folder, name, text)
-                    run = subprocess.run(
-                        [compiler, "-std=c++20", "-fsyntax-only", "-Wfatal-errors", "-I", sources,
-                         source], capture_output=True, text=True, check=False)
+                    run = syntax_check(compiler, write(folder, name, text), ["client/src"],
+                                       ["-Wfatal-errors"])
                     self.assertNotEqual(run.returncode, 0)
                     self.assertIn("only the waits", run.stderr)
 
 
 class TestSeamsTest(unittest.TestCase):
-    """Outside the tests' builds the seams' names are no classes: the
+    """Outside a test target's build the seams' names are no classes: the
     compiler refuses a program source that defines either, or declares it
-    a class (KELVANOR_CXX names the compiler; without it the case is
-    skipped)."""
+    a class, and the seams' own headers, however a source reaches them
+    (KELVANOR_CXX names the compiler; without it the cases are skipped)."""
 
     def test_the_compiler_refuses_a_seam_outside_the_tests_builds(self):
-        compiler = os.environ.get("KELVANOR_CXX")
-        if not compiler:
-            self.skipTest("KELVANOR_CXX names no compiler")
-        headers = os.path.realpath(os.path.join(ROOT, "client/include"))
+        compiler = compiler_of(self)
         opening = ("#include <kelvanor/client_core/test_seams.hpp>\n"
                    "namespace kelvanor::client_core::testing {\n")
         cases = {
@@ -234,11 +337,38 @@ class TestSeamsTest(unittest.TestCase):
                 source = write(folder, name, text)
                 for test_build in (False, True):
                     with self.subTest(source=name, test_build=test_build):
-                        run = subprocess.run(
-                            [compiler, "-std=c++20", "-fsyntax-only", "-I", headers] +
-                            (["-DKELVANOR_TEST_SEAMS"] if test_build else []) + [source],
-                            capture_output=True, text=True, check=False)
+                        run = syntax_check(compiler, source, ["client/include"],
+                                           ["-DKELVANOR_TEST_SEAMS"] if test_build else [])
                         self.assertEqual(run.returncode == 0, test_build, run.stderr)
+
+    def test_the_compiler_refuses_the_seams_headers_outside_a_test_target(self):
+        compiler = compiler_of(self)
+        with tempfile.TemporaryDirectory() as folder:
+            for header in ("support/channel_seam.hpp", "support/awaited.hpp"):
+                with self.subTest(header=header):
+                    source = write(folder, "door.cpp", '#include "%s"\n' % header)
+                    run = syntax_check(compiler, source, ["client/tests", "client/include"],
+                                       ["-Wfatal-errors"])
+                    self.assertNotEqual(run.returncode, 0)
+                    self.assertIn("only in a test target's build", run.stderr)
+
+
+class WaitsLinkageTest(unittest.TestCase):
+    """Nothing of the waits' holder (`LinkAccess`) is a symbol of the client's
+    library that a copy of the class declared in another file could link to
+    (KELVANOR_CLIENT_CORE_LIBRARY names the built library; without it the
+    case is skipped)."""
+
+    def test_no_function_of_the_waits_holder_is_exported(self):
+        library = os.environ.get("KELVANOR_CLIENT_CORE_LIBRARY")
+        if not library:
+            self.skipTest("KELVANOR_CLIENT_CORE_LIBRARY names no library")
+        run = subprocess.run(["nm", "-C", "--defined-only", "--extern-only", library],
+                             capture_output=True, text=True, check=True)
+        exported = run.stdout.splitlines()
+        # The waits' own public functions are there: the library was read.
+        self.assertTrue(any("events::waits::" in line for line in exported))
+        self.assertEqual([line for line in exported if "LinkAccess" in line], [])
 
 
 if __name__ == "__main__":

@@ -459,7 +459,7 @@ struct Outgoing {
   Refusal refusal = Refusal::kTold;
   // A command of a switch of connection (the old one closed, the new one
   // asked for and opened with its request, its keepalive): judged when the
-  // switch was asked (connection_switch.cpp), and itself what ends the
+  // switch was asked (connection_switch.inc), and itself what ends the
   // connection a request would go out on, so nothing here holds it back.
   bool switches_connection = false;
 };
@@ -742,3 +742,7 @@ void LinkAccess::switch_out(App& app, NetworkCommand command) {
 }
 
 }  // namespace kelvanor::client_core::events::waits
+
+// The connection switch's half, in this translation unit: see
+// events/waits_link.hpp.
+#include "events/connection_switch.inc"  // NOLINT(bugprone-suspicious-include)

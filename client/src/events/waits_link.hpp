@@ -1,11 +1,14 @@
 // What the stage table (waits.cpp) and the connection switch
-// (connection_switch.cpp) share, and no one else includes, all of it held
+// (connection_switch.inc) share, and no one else includes, all of it held
 // by `LinkAccess`: the records and the connection's bookkeeping of
 // `ServerWaits`, the table's checks a new connection's opening goes
 // through, and the way the switch's commands go out (the key to the game
 // channel stays in waits.cpp). Everything here is the waits' own: a
 // translation unit of any other file that reaches this header, however it
-// names or includes it, does not compile.
+// names or includes it, does not compile. The two are one translation unit
+// (waits.cpp includes the switch's part), so that `LinkAccess` has
+// internal linkage: none of its functions is a symbol another file could
+// declare again and link to.
 //
 // Threads: main thread. Failure: none.
 #pragma once
@@ -16,22 +19,18 @@
 // thing the compiler says.
 namespace kelvanor::client_core::events::waits::own_header {
 
-// Whether `main_file`, the source the compiler was asked to compile, is one
-// of the waits' two, beside this header (`here`). The compiler names both
-// alike, so the folders compare as written.
+// Whether `main_file`, the source the compiler was asked to compile, is the
+// waits' own, beside this header (`here`). The compiler names both alike,
+// so the folders compare as written.
 constexpr bool compiled_for_the_waits(std::string_view main_file, std::string_view here) {
   const auto folder = here.substr(0, here.rfind('/') + 1);
-  for (const std::string_view source : {"waits.cpp", "connection_switch.cpp"}) {
-    if (main_file.size() == folder.size() + source.size() && main_file.starts_with(folder) &&
-        main_file.ends_with(source)) {
-      return true;
-    }
-  }
-  return false;
+  const std::string_view source = "waits.cpp";
+  return main_file.size() == folder.size() + source.size() && main_file.starts_with(folder) &&
+         main_file.ends_with(source);
 }
 static_assert(compiled_for_the_waits(__BASE_FILE__, __FILE__),
-              "only the waits (events/waits.cpp, events/connection_switch.cpp) include their own "
-              "header: other code sends through events/waits.hpp");
+              "only the waits (events/waits.cpp, with events/connection_switch.inc) include their "
+              "own header: other code sends through events/waits.hpp");
 
 }  // namespace kelvanor::client_core::events::waits::own_header
 
@@ -48,12 +47,13 @@ static_assert(compiled_for_the_waits(__BASE_FILE__, __FILE__),
 #include <vector>
 
 namespace kelvanor::client_core::events::waits {
+namespace {
 
-// The one holder of what only the waits may touch. What the two sources
-// share is a member, so that a declaration of any of it elsewhere names
-// this class, which the build's send-door check refuses outside the waits:
-// no free function of theirs with external linkage is left for another
-// file to declare again and call.
+// The one holder of what only the waits may touch, of this translation
+// unit alone (the friend game_state.hpp names is each unit's own): none of
+// its functions has external linkage, so a copy of the class declared in
+// another file finds nothing to link to, and the build's send-door check
+// refuses its name outside the waits.
 struct LinkAccess {
   static std::vector<ServerWait>& records(ServerWaits& w) { return w.records_; }
   static const std::vector<ServerWait>& records(const ServerWaits& w) { return w.records_; }
@@ -83,22 +83,21 @@ struct LinkAccess {
   // network through the one function every send passes.
   static void switch_out(App& app, NetworkCommand command);
 
-  // Closes the connection that was to answer `stage` (connection_switch.cpp).
+  // Closes the connection that was to answer `stage` (connection_switch.inc).
   static void close_connection(App& app, Stage stage);
   // The notice of a connection lost for `reason`, as the screen shows it.
   static std::string lost_notice(const App& app, std::string_view reason);
 };
 
-// Shorthands of the two sources, each its own copy (internal linkage), so
-// that no other file can reach them.
-[[maybe_unused]] static ServerWaits& waits_of(App& app) {
-  return app.game.game_state.session.waits;
-}
-[[maybe_unused]] static std::vector<ServerWait>& records_of(App& app) {
+// Shorthands of the two parts (internal linkage), so that no other file
+// can reach them.
+[[maybe_unused]] ServerWaits& waits_of(App& app) { return app.game.game_state.session.waits; }
+[[maybe_unused]] std::vector<ServerWait>& records_of(App& app) {
   return LinkAccess::records(waits_of(app));
 }
-[[maybe_unused]] static const std::vector<ServerWait>& records_of(const App& app) {
+[[maybe_unused]] const std::vector<ServerWait>& records_of(const App& app) {
   return LinkAccess::records(app.game.game_state.session.waits);
 }
 
+}  // namespace
 }  // namespace kelvanor::client_core::events::waits

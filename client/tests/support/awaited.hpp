@@ -3,6 +3,13 @@
 // awaited read back. Test-only.
 #pragma once
 
+// Only a test target's build defines it (kelvanor_test_target in
+// cmake/KelvanorLibrary.cmake): a program source that reaches this header,
+// however it names it, does not compile.
+#ifndef KELVANOR_TEST_SEAMS
+#error "the tests' seams exist only in a test target's build: programs send through the waits"
+#endif
+
 #include <kelvanor/client_core/app.hpp>
 
 #include <optional>

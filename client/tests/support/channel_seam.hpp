@@ -4,6 +4,13 @@
 // key (`SendKey`) this seam makes too. Test-only.
 #pragma once
 
+// Only a test target's build defines it (kelvanor_test_target in
+// cmake/KelvanorLibrary.cmake): a program source that reaches this header,
+// however it names it, does not compile.
+#ifndef KELVANOR_TEST_SEAMS
+#error "the tests' seams exist only in a test target's build: programs send through the waits"
+#endif
+
 #include <kelvanor/client_core/network_link.hpp>
 
 #include <cstdint>

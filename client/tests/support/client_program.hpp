@@ -51,6 +51,13 @@ class ClientProgram {
     const auto log = log_path();
     pid_ = ::fork();
     if (pid_ != 0) return;
+    // The program starts as from a shell: a runner that ignores or blocks
+    // SIGINT (a job started in the background, a CI step) would hand that
+    // on through exec, and an interrupt would then never reach the program.
+    std::signal(SIGINT, SIG_DFL);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     if (::chdir(folder_.c_str()) != 0) ::_exit(126);
     const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) ::_exit(126);

@@ -1,12 +1,20 @@
-// The walk of the loose-file folder: every file below it is indexed under
-// the path it is reached by, a folder that links lead to under each of its
-// names. Only a folder already on the chain above is not entered again (a
-// loop); an item that cannot be read is skipped and its listing goes on.
-// Every file outside links is listed before any name through a link, and a
-// name through fewer links before one through more, so that the bound on
-// items is never spent on the names a fan of links makes while a real file
-// waits. The walk keeps its own stack of open listings, bounded in depth,
-// and lists a bounded number of items in all, so that no folder tree,
+// The walk of the loose-file folder, and its one statement of the rule
+// (order and bounds) that every other account of it points to:
+// - every file below the folder is indexed under the path it is reached
+//   by, a folder that links lead to under each of its names; only a folder
+//   already on the chain above is not entered again (a loop);
+// - every file outside links is listed before any name through a link, and
+//   a name through fewer links before one through more, so that the bound
+//   on items is never spent on the names a fan of links makes while a real
+//   file waits;
+// - an item that cannot be read, and a folder that cannot be listed, are
+//   skipped without a word; a listing whose reads keep failing is given up
+//   with a warning (common::folder::kMaxFailedReads in a row);
+// - it enters folders at most kMaxWalkDepth below the indexed one and lists
+//   at most kMaxWalkItems items in all, an item counted under every name a
+//   link gives it; past either it warns, naming the first folder or item it
+//   leaves out, and keeps what it indexed.
+// The walk keeps its own stack of open listings, so that no folder tree,
 // however deep or however often linked, reaches the call stack or runs
 // without end.
 #pragma once
@@ -25,14 +33,10 @@ namespace kelvanor::formats::grf::detail {
 using ListingOpener =
     std::function<std::unique_ptr<common::folder::Reader>(const std::filesystem::path&)>;
 
-// Folders below the indexed one that the walk enters; a folder deeper still
-// is left out with a warning.
 inline constexpr std::size_t kMaxWalkDepth = 32;
-// Items listed in one walk, counted under every name a link gives them;
-// past it the walk ends with a warning naming the first item left out,
-// keeping what it indexed. A data folder holds some hundreds of thousands
-// of files; at the bound the index of names takes about 230 MB (paths of
-// some 50 bytes), held for the archive's life.
+// A data folder holds some hundreds of thousands of files; at this bound
+// the index of names takes about 230 MB (paths of some 50 bytes), held for
+// the archive's life.
 inline constexpr std::size_t kMaxWalkItems = std::size_t{1} << 20;
 
 struct WalkBounds {

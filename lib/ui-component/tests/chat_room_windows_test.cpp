@@ -444,9 +444,11 @@ TEST(ChatRoomMemberWindow, TheGripStopsAtTheSmallestSize) {
   EXPECT_EQ(room.window.window_size(), (ui_core::Vec2{260, 115}));
 }
 
-// ---- the emoticon palette, at (500, 200)
+// ---- the emoticon palette: its own place (500, 200) lies over the chat
+// window's upper scroll arrow on this 800 x 600 screen, so it first stands
+// right of the chat window (554)
 
-constexpr float kEmoX = 500;
+constexpr float kEmoX = 554;
 constexpr float kEmoY = 200;
 // The middle of grid cell p.
 ui_core::Vec2 emotion_cell(std::size_t p) {

@@ -170,10 +170,14 @@ TEST(ContextMenu, RowsOfEighteenOverThePanel) {
 
 TEST(ContextMenu, OnlyALeftPressElsewhereDismissesIt) {
   Menu m;
-  m.menu.open_at(750, 580, three_items());  // not moved to stay on screen
+  // Opened past the bottom-right corner of the 800 x 600 screen: drawn
+  // where it fits, and kept there.
+  m.menu.open_at(750, 580, three_items());
   kelvanor::ui_core::UiFrameOutput out;
   m.frame(&out);
-  EXPECT_EQ(bounds(out.draw_calls[0]), (Rect{750, 580, 120, 54}));
+  EXPECT_EQ(bounds(out.draw_calls[0]), (Rect{680, 546, 120, 54}));
+  m.frame(&out);
+  EXPECT_EQ(bounds(out.draw_calls[0]), (Rect{680, 546, 120, 54}));
   m.s.pointer(100, 100);
   m.s.right_press();
   EXPECT_TRUE(m.frame().empty());

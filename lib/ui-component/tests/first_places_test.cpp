@@ -615,5 +615,76 @@ TEST(FirstPlaces, OwnPlacesAreKeptWhereNothingIsCovered) {
   }
 }
 
+// The emoticon palette and a context menu stay on the screen and clear of
+// the chat window's scroll arrows and buttons. The palette's own place
+// (500, 200), 208 x 385, lies over the chat's upper arrow (540, 406 on an
+// 800 x 600 screen) and is moved right of the chat window (554); a menu
+// (120 x 18 a row) opened past an edge is moved back onto the screen, and
+// one opened over the chat's controls goes to the nearest place clear of
+// them. Wherever a menu opens, it lies on the screen and over none of them.
+TEST(FirstPlaces, ThePaletteAndMenusStayOnTheScreenClearOfTheChatsControls) {
+  using kelvanor::ui_core::Vec2;
+  struct PaletteCase {
+    Vec2 screen;
+    Vec2 expected;
+  };
+  // Left of the minimap (510) and up from the bottom edge: clear of the
+  // left column (281) and of the chat's arrows (540); the raised chat
+  // window lies over its lower part.
+  for (const auto& c : {PaletteCase{{640.0F, 480.0F}, {302.0F, 95.0F}},
+                        PaletteCase{{800.0F, 600.0F}, {554.0F, 200.0F}},
+                        // Just above the chat window (574).
+                        PaletteCase{{1024.0F, 768.0F}, {500.0F, 189.0F}},
+                        PaletteCase{{1280.0F, 1024.0F}, {500.0F, 200.0F}}}) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
+    const Vec2 at = first_places::emotion(c.screen);
+    EXPECT_EQ(at, c.expected) << at.x << ", " << at.y;
+  }
+
+  struct MenuCase {
+    Vec2 at;
+    float rows;
+    Vec2 expected;
+  };
+  const MenuCase menus[] = {
+      {{100.0F, 100.0F}, 3.0F, {100.0F, 100.0F}},  // clear: where it opened
+      {{750.0F, 580.0F}, 3.0F, {680.0F, 546.0F}},  // past the bottom-right corner
+      {{790.0F, 10.0F}, 9.0F, {680.0F, 10.0F}},    // past the right edge
+      // Over the upper arrow: just above the chat window.
+      {{500.0F, 396.0F}, 3.0F, {500.0F, 352.0F}},
+      // Over the lower arrow and the buttons, past the bottom: right of the
+      // chat window.
+      {{530.0F, 570.0F}, 3.0F, {554.0F, 546.0F}},
+  };
+  for (const auto& m : menus) {
+    SCOPED_TRACE(testing::Message() << "a menu at " << m.at.x << ", " << m.at.y);
+    const Vec2 at = first_places::context_menu(m.at, {120.0F, 18.0F * m.rows}, {800.0F, 600.0F});
+    EXPECT_EQ(at, m.expected) << at.x << ", " << at.y;
+  }
+
+  for (const Vec2 screen : {Vec2{640.0F, 480.0F}, Vec2{800.0F, 600.0F}}) {
+    const Rect c = ChatWindow::first_rect(screen);
+    const float log = c.height - 22.0F;
+    const float s600 = c.width / 600.0F;
+    const Rect controls[] = {{c.x + c.width - 14.0F, c.y, 14.0F, 14.0F},
+                             {c.x + c.width - 14.0F, c.y + log - 14.0F, 14.0F, 14.0F},
+                             {c.x + c.width - 4.0F * s600 - 22.0F, c.y + log + 6.0F, 10.0F, 10.0F},
+                             {c.x + c.width - 4.0F * s600 - 10.0F, c.y + log + 6.0F, 10.0F, 10.0F}};
+    const Vec2 size{120.0F, 18.0F * 9.0F};
+    for (float y = 0.0F; y < screen.y; y += 8.0F) {
+      for (float x = 0.0F; x < screen.x; x += 8.0F) {
+        const Vec2 p = first_places::context_menu({x, y}, size, screen);
+        const Rect menu{p.x, p.y, size.x, size.y};
+        ASSERT_TRUE(holds({0.0F, 0.0F, screen.x, screen.y}, menu))
+            << "opened at " << x << ", " << y << " on " << screen.x << " x " << screen.y;
+        for (const Rect& control : controls) {
+          ASSERT_FALSE(overlap(menu, control))
+              << "opened at " << x << ", " << y << " on " << screen.x << " x " << screen.y;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace first_places_test

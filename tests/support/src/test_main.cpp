@@ -16,6 +16,23 @@
 
 #ifdef KELVANOR_LEAK_CHECK
 #include <sanitizer/lsan_interface.h>
+
+// The sanitizers' settings of every test binary, whoever starts it (the
+// check, ctest, a binary run by hand); what ASAN_OPTIONS, LSAN_OPTIONS or
+// UBSAN_OPTIONS name overrides them one setting at a time.
+extern "C" {
+// Without following __tls_get_addr: clang 14's sanitizer guesses where a
+// library's dynamic thread-local block starts from a header glibc 2.36 no
+// longer writes, and the leak check then scans an unmapped range and
+// crashes ("Tracer caught signal 11") when the GL driver's block lies at 16
+// bytes into a page. Only libraries loaded at run time have such blocks.
+const char* __asan_default_options() { return "detect_leaks=1:intercept_tls_get_addr=0"; }
+// Third-party libraries (GL driver, X11, SDL) keep some memory to the end.
+const char* __lsan_default_options() {
+  return "suppressions=" KELVANOR_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+}
 #endif
 
 int main(int argc, char** argv) {

@@ -519,8 +519,12 @@ struct ServerWait {
   AwaitedKept kept = {};
 };
 
+// The waits' holder of what only they touch, of their own translation unit
+// alone (internal linkage): no other file can link to what it does.
 namespace events::waits {
+namespace {
 struct LinkAccess;
+}  // namespace
 }  // namespace events::waits
 
 // Everything the client awaits, and which connection may answer it. A

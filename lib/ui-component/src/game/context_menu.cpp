@@ -5,6 +5,7 @@
 #include <kelvanor/game/events/social.hpp>
 #include <kelvanor/game/events/world.hpp>
 #include <kelvanor/ui_component/game/context_menu.hpp>
+#include <kelvanor/ui_component/game/first_places.hpp>
 #include <kelvanor/ui_component/helper/fallback.hpp>
 #include <kelvanor/ui_core/draw.hpp>
 #include <kelvanor/ui_core/overloaded.hpp>
@@ -103,6 +104,7 @@ void ContextMenu::open_at(float x, float y, std::vector<ContextMenuItem> new_ite
   if (new_items.empty()) return;
   open = true;
   position = {x, y};
+  placed_ = false;
   items = std::move(new_items);
 }
 
@@ -114,9 +116,15 @@ void ContextMenu::close() {
 std::vector<GameEvent> ContextMenu::build(ui_core::UiFrame& frame) {
   std::vector<GameEvent> out;
   if (!open) return out;
+  const float height = kContextMenuRowHeight * static_cast<float>(items.size());
+  // Where it opened, or the nearest place on the screen clear of the chat
+  // window's arrows and buttons; fixed in its first frame.
+  if (!placed_) {
+    position = first_places::context_menu(frame, position, {kContextMenuWidth, height});
+    placed_ = true;
+  }
   const float x = position.x;
   const float y = position.y;
-  const float height = kContextMenuRowHeight * static_cast<float>(items.size());
   frame.begin_popup_layer({x, y, kContextMenuWidth, height});
   helper::fallback::panel(frame, x, y, kContextMenuWidth, height);
   std::optional<std::size_t> chosen;

@@ -1,6 +1,7 @@
 #include <kelvanor/game/emotion.hpp>
 #include <kelvanor/game/events/chat.hpp>
 #include <kelvanor/ui_component/game/emotion_window.hpp>
+#include <kelvanor/ui_component/game/first_places.hpp>
 #include <kelvanor/ui_component/helper/window_chrome.hpp>
 
 #include "game/window_place.hpp"
@@ -62,7 +63,8 @@ std::vector<GameEvent> EmotionWindow::build(ui_core::UiFrame& frame, const Windo
   if (!open) return out;
   const chrome::TexturesFlagScope look(frame, has_textures);
   const auto [w, h] = window_size();
-  const ui_core::Rect rect = frame.window_at(kId, w, h, kTitleBarHeight, 500, 200);
+  const auto first = first_places::emotion(frame);
+  const ui_core::Rect rect = frame.window_at(kId, w, h, kTitleBarHeight, first.x, first.y);
   frame.interact(kId, rect);
   const float x = rect.x;
   const float y = rect.y;

@@ -1,5 +1,6 @@
 #include <kelvanor/ui_component/game/basic_info_window.hpp>
 #include <kelvanor/ui_component/game/chat_window.hpp>
+#include <kelvanor/ui_component/game/emotion_window.hpp>
 #include <kelvanor/ui_component/game/equipment_window.hpp>
 #include <kelvanor/ui_component/game/first_places.hpp>
 #include <kelvanor/ui_component/game/hotkey_bar_window.hpp>
@@ -53,6 +54,9 @@ enum Name : std::uint8_t {
   kFriends,
   kStorage,
   kTrade,
+  kEmotion,
+  // A context menu, placed where it opens (`context_menu`).
+  kPopupMenu,
   kCount
 };
 
@@ -152,10 +156,14 @@ constexpr std::array<Keep, 10> shared_place_keeps(Name other) {
 }
 constexpr auto kStorageKeeps = shared_place_keeps(kTrade);
 constexpr auto kTradeKeeps = shared_place_keeps(kStorage);
+// A menu stands over every window, where the pointer opened it: only the
+// chat window's controls, which it would hide, send it elsewhere.
+constexpr Keep kPopupMenuKeeps[] = {{kChat, kChatControls, Side::Theirs}};
 
 constexpr Rect kStorageTitle{0.0F, 0.0F, kStorageWidth, kTitleBar};
 constexpr Rect kTradeTitle{0.0F, 0.0F, TradeWindow::kWidth, TradeWindow::kTitleHeight};
 constexpr Vec2 kFriendsSize = PartyFriendsWindow::kSize;
+constexpr Vec2 kEmotionSize = EmotionWindow::kSize;
 
 constexpr std::array<Entry, kCount> kTable = {{
     {false,
@@ -225,6 +233,18 @@ constexpr std::array<Entry, kCount> kTable = {{
       2},
      kTradeTitle,
      kTradeKeeps},
+    {false,
+     Move::Any,
+     kEmotionSize,
+     {{{{0.0F, 0.0F, kEmotionSize.x, kTitleBar},
+        {0.0F, kTitleBar, kEmotionSize.x, kEmotionSize.y - kTitleBar}}},
+      2},
+     {},
+     // Opened over the world now and then, it keeps clear of what the party
+     // and friends window keeps clear of.
+     kFriendsKeeps},
+    // Its size is the menu's (`context_menu`).
+    {true, Move::Any, {}, {}, {}, kPopupMenuKeeps},
 }};
 
 constexpr float right(const Rect& r) { return r.x + r.width; }
@@ -324,11 +344,14 @@ Vec2 own_place(Name name, Vec2 screen, float bar_top) {
       return {(screen.x - HotkeyBarWindow::kWidth) / 2.0F, bar_top};
     case kFriends:
       return {60.0F, 60.0F};
+    case kEmotion:
+      return {500.0F, 200.0F};
     case kStorage:
       return {320.0F, 80.0F};
     case kTrade:
       return {300.0F, 100.0F};
     case kChat:
+    case kPopupMenu:
     case kCount:
       break;
   }
@@ -338,17 +361,17 @@ Vec2 own_place(Name name, Vec2 screen, float bar_top) {
 // The places a window tries, nearest to its own first: its own, and those
 // beside the edges of the windows it keeps clear of (and of the screen),
 // along its direction.
-std::vector<Vec2> candidates(Name name, Vec2 own, Vec2 screen, const Placed& placed) {
+std::vector<Vec2> candidates(Name name, Vec2 own, Vec2 size, Vec2 screen, const Placed& placed) {
   const Entry& e = kTable[name];
   std::vector<float> xs{own.x};
   std::vector<float> ys{own.y};
   const bool across = e.move == Move::Right || e.move == Move::Any;
   const bool down = e.move == Move::Down || e.move == Move::Any;
-  if (across) xs.push_back(screen.x - e.size.x);
+  if (across) xs.push_back(screen.x - size.x);
   if (e.move == Move::Any) {
     xs.push_back(0.0F);
     ys.push_back(0.0F);
-    ys.push_back(screen.y - e.size.y);
+    ys.push_back(screen.y - size.y);
   }
   for (const Keep& keep : e.keeps) {
     if (!placed[keep.other]) continue;
@@ -356,8 +379,8 @@ std::vector<Vec2> candidates(Name name, Vec2 own, Vec2 screen, const Placed& pla
     if (across) xs.push_back(right(r));
     if (down) ys.push_back(bottom(r));
     if (e.move == Move::Any) {
-      xs.push_back(r.x - e.size.x);
-      ys.push_back(r.y - e.size.y);
+      xs.push_back(r.x - size.x);
+      ys.push_back(r.y - size.y);
       // Under each row the bar may show.
       if (keep.other == kBar) {
         for (float row = r.y + HotkeyBarWindow::kRowHeight; row < bottom(r);
@@ -373,7 +396,7 @@ std::vector<Vec2> candidates(Name name, Vec2 own, Vec2 screen, const Placed& pla
     for (const float x : xs) {
       if (e.move == Move::Down && y < own.y) continue;
       if (e.move == Move::Right && x < own.x) continue;
-      const Vec2 p = on_screen({x, y}, e.size, screen);
+      const Vec2 p = on_screen({x, y}, size, screen);
       if (std::ranges::find(out, p) == out.end()) out.push_back(p);
     }
   }
@@ -390,21 +413,26 @@ struct Settled {
   Cost cost{};
 };
 
-Rect rect_of(Name name, Vec2 p) { return {p.x, p.y, kTable[name].size.x, kTable[name].size.y}; }
+Rect rect_at(Vec2 p, Vec2 size) { return {p.x, p.y, size.x, size.y}; }
+Rect rect_of(Name name, Vec2 p) { return rect_at(p, kTable[name].size); }
 
-// The window's first place among those placed: the place that covers
-// least, rank by rank; of several, the nearest to its own.
-Settled settle(Name name, Vec2 screen, float bar_top, const Placed& placed) {
-  const Entry& e = kTable[name];
-  const Vec2 own = on_screen(own_place(name, screen, bar_top), e.size, screen);
-  if (e.move == Move::Fixed) return {own, cost_at(name, rect_of(name, own), placed)};
+// The first place of a window of `size` whose own place is `wanted` among
+// those placed: the place that covers least, rank by rank; of several, the
+// nearest to its own.
+Settled settle_from(Name name, Vec2 wanted, Vec2 size, Vec2 screen, const Placed& placed) {
+  const Vec2 own = on_screen(wanted, size, screen);
+  if (kTable[name].move == Move::Fixed) return {own, cost_at(name, rect_at(own, size), placed)};
   std::optional<Settled> best;
-  for (const Vec2 p : candidates(name, own, screen, placed)) {
-    const Cost cost = cost_at(name, rect_of(name, p), placed);
+  for (const Vec2 p : candidates(name, own, size, screen, placed)) {
+    const Cost cost = cost_at(name, rect_at(p, size), placed);
     if (!best || cost < best->cost) best = Settled{p, cost};
     if (best->cost == kNothingCovered) break;
   }
   return *best;
+}
+
+Settled settle(Name name, Vec2 screen, float bar_top, const Placed& placed) {
+  return settle_from(name, own_place(name, screen, bar_top), kTable[name].size, screen, placed);
 }
 
 // Storage before the trade window stands: the place that leaves the two
@@ -412,7 +440,7 @@ Settled settle(Name name, Vec2 screen, float bar_top, const Placed& placed) {
 Vec2 storage_beside_trade(Vec2 screen, Placed placed) {
   const Vec2 own = on_screen(own_place(kStorage, screen, 0.0F), kTable[kStorage].size, screen);
   std::optional<Settled> best;
-  for (const Vec2 p : candidates(kStorage, own, screen, placed)) {
+  for (const Vec2 p : candidates(kStorage, own, kTable[kStorage].size, screen, placed)) {
     placed[kTrade].reset();
     placed[kStorage] = rect_of(kStorage, p);
     // The ranks before the title in view do not depend on the trade
@@ -440,6 +468,22 @@ std::optional<Rect> chat_rect(Vec2 screen, const Standing& standing) {
   return r;
 }
 
+// The windows whose places `name`'s place depends on: those it keeps clear
+// of, and those theirs depend on. Only these are placed before it: the
+// others cost nothing in its choice.
+std::array<bool, kCount> needs(Name name) {
+  std::array<bool, kCount> out{};
+  for (const Keep& keep : kTable[name].keeps) {
+    if (out[keep.other]) continue;
+    out[keep.other] = true;
+    if (keep.other < name) {
+      const auto further = needs(keep.other);
+      for (std::size_t n = 0; n < kCount; ++n) out[n] = out[n] || further[n];
+    }
+  }
+  return out;
+}
+
 // The windows before `name` where they stand (kept on the screen, as the
 // toolkit will keep them), else at their own first places; those after it
 // that already stand; then `name` among them. Storage, where the trade
@@ -447,9 +491,9 @@ std::optional<Rect> chat_rect(Vec2 screen, const Standing& standing) {
 // first one.
 Vec2 first_place(Name name, Vec2 screen, const Standing& standing, float bar_top = 0.0F) {
   const std::array<std::optional<Vec2>, kCount> known = {
-      standing.basic_info, standing.inventory,  standing.equipment,
-      std::nullopt,        standing.hotkey_bar, std::nullopt,
-      std::nullopt,        standing.storage,    standing.trade};
+      standing.basic_info, standing.inventory, standing.equipment, std::nullopt,
+      standing.hotkey_bar, std::nullopt,       std::nullopt,       standing.storage,
+      standing.trade,      std::nullopt,       std::nullopt};
   Placed placed{};
   placed[kChat] = chat_rect(screen, standing);
   for (std::uint8_t n = 0; n < kCount; ++n) {
@@ -461,8 +505,9 @@ Vec2 first_place(Name name, Vec2 screen, const Standing& standing, float bar_top
     if (each == kStorage && !placed[kTrade]) return storage_beside_trade(screen, placed);
     return settle(each, screen, bar_top, placed).at;
   };
+  const auto needed = needs(name);
   for (std::uint8_t n = 0; n < name; ++n) {
-    if (n == kChat || placed[n]) continue;
+    if (n == kChat || placed[n] || !needed[n]) continue;
     placed[n] = rect_of(static_cast<Name>(n), place(static_cast<Name>(n)));
   }
   return place(name);
@@ -502,6 +547,14 @@ Vec2 trade(Vec2 screen, const Standing& standing) { return first_place(kTrade, s
 Vec2 friends(Vec2 screen, const Standing& standing) {
   return first_place(kFriends, screen, standing);
 }
+Vec2 emotion(Vec2 screen, const Standing& standing) {
+  return first_place(kEmotion, screen, standing);
+}
+Vec2 context_menu(Vec2 at, Vec2 size, Vec2 screen, const Standing& standing) {
+  Placed placed{};
+  placed[kChat] = chat_rect(screen, standing);
+  return settle_from(kPopupMenu, at, size, screen, placed).at;
+}
 
 Vec2 inventory(const ui_core::UiFrame& frame) {
   if (const auto at = frame.window_position(InventoryWindow::kId)) return *at;
@@ -526,6 +579,13 @@ Vec2 trade(const ui_core::UiFrame& frame) {
 Vec2 friends(const ui_core::UiFrame& frame) {
   if (const auto at = frame.window_position(PartyFriendsWindow::kId)) return *at;
   return friends(frame.ctx.screen_size, standing(frame));
+}
+Vec2 emotion(const ui_core::UiFrame& frame) {
+  if (const auto at = frame.window_position(EmotionWindow::kId)) return *at;
+  return emotion(frame.ctx.screen_size, standing(frame));
+}
+Vec2 context_menu(const ui_core::UiFrame& frame, Vec2 at, Vec2 size) {
+  return context_menu(at, size, frame.ctx.screen_size, standing(frame));
 }
 
 }  // namespace kelvanor::ui_component::game::first_places

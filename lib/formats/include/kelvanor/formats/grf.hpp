@@ -196,15 +196,9 @@ class DataDirIndex {
   std::unordered_map<std::string, std::string, Hash, std::equal_to<>> files_;
 };
 
-// Adds every file below `folder` to the index, keyed relative to `root`.
-// Links are followed, and a folder is indexed under every name they give
-// it; only a folder already on the chain above (a loop) is not entered
-// again. Every file outside links is listed before the folders links lead
-// to, and those reached by fewer links first. An item that cannot be read,
-// and a folder that cannot be listed, are skipped without a word; a listing
-// whose reads fail 16 times in a row is given up with a warning; the walk
-// goes at most 32 folders deep and lists at most 1,048,576 items, and
-// warns of what it leaves out past either.
+// Adds every file below `folder` to the index, keyed relative to `root`,
+// links followed, in the order and within the bounds that the loose-file
+// walk states (src/data_dir_walk.hpp).
 void index_dir(const std::filesystem::path& root, const std::filesystem::path& folder,
                DataDirIndex& index);
 

@@ -26,7 +26,7 @@ struct ChatRoomMember {
 };
 
 // The members of the room the player is in, by name: as many as one full
-// room entry message carries (2,340).
+// room entry message carries.
 struct ChatRoomMemberRows {
   using Row = ChatRoomMember;
   using Key = std::string;

@@ -26,9 +26,9 @@ using Friend = event::FriendData;
 struct FriendRows {
   using Row = Friend;
   using Key = std::uint64_t;
-  // As many friends as one full friend list message carries (2,047), so
-  // that the server's own list always fits; only a server adding ever new
-  // friends unasked goes past it.
+  // As many friends as one full friend list message carries, so that the
+  // server's own list always fits; only a server adding ever new friends
+  // unasked goes past it.
   static constexpr std::size_t kBound =
       packets::most_records(packets::lengths::PacketZcFriendsList, packets::lengths::FRIEND);
   [[nodiscard]] static Key key(std::uint32_t account_id, std::uint32_t char_id) {

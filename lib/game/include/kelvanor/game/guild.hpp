@@ -89,7 +89,7 @@ using GuildSkill = event::SkillInfo;
 // entries as one full message of its kind carries, so that the server's own
 // list always fits; a new entry past it is not kept (one warning for the
 // guild's lifetime).
-// The positions by id (4,095).
+// The positions by id.
 struct PositionRows {
   using Row = GuildPosition;
   using Key = std::int32_t;
@@ -98,7 +98,7 @@ struct PositionRows {
   [[nodiscard]] static Key key_of(const GuildPosition& position) { return position.position_id; }
   static void warn_full(const GuildPosition& refused);
 };
-// The related guilds by guild id and relation (2,047).
+// The related guilds by guild id and relation.
 struct RelationRows {
   using Row = GuildRelation;
   using Key = std::uint64_t;
@@ -111,8 +111,8 @@ struct RelationRows {
   [[nodiscard]] static Key key_of(const GuildRelation& r) { return key(r.gdid, r.relation); }
   static void warn_full(const GuildRelation& refused);
 };
-// The expelled members by name, a name expelled twice listed twice (1,023,
-// in the shorter of the two record layouts).
+// The expelled members by name, a name expelled twice listed twice (as
+// many as the shorter of the two record layouts fits).
 struct BanRows {
   using Row = GuildBanEntry;
   using Key = std::string;

@@ -57,9 +57,9 @@ struct EquipmentItemData {
 
 class CharNameCache;
 
-// The items of a container by their index: the 16-bit index bounds them
-// (65,536 distinct items); items change only through the container's
-// operations, which keep the index in step.
+// The items of a container by their index: the 16-bit index bounds them;
+// items change only through the container's operations, which keep the
+// index in step.
 struct ItemRows {
   using Row = Item;
   using Key = std::int16_t;

@@ -36,8 +36,8 @@ struct PartyMember {
 struct PartyRows {
   using Row = PartyMember;
   using Key = std::uint32_t;
-  // As many members as one full party list message carries (1,424), so
-  // that the server's own list always fits.
+  // As many members as one full party list message carries, so that the
+  // server's own list always fits.
   static constexpr std::size_t kBound =
       packets::most_records(packets::lengths::PacketZcGroupList, packets::lengths::GroupmemberInfo);
   [[nodiscard]] static Key key_of(const PartyMember& member) { return member.account_id; }

@@ -5,8 +5,10 @@
 // not get the pointer.
 //
 // Threads: main thread only.
-// Failure: nothing fails; opening an empty list changes nothing, the menu
-// is not moved to stay on screen.
+// Failure: nothing fails; opening an empty list changes nothing. A menu
+// that would run off the screen or lie over the chat window's scroll
+// arrows or buttons is drawn at the nearest place that does neither
+// (first_places::context_menu).
 #pragma once
 
 #include <kelvanor/game/event.hpp>
@@ -109,8 +111,9 @@ struct ContextMenuItem {
 
 class ContextMenu {
  public:
-  // Opens the menu with its top-left corner at (x, y); an empty list
-  // leaves the menu as it was.
+  // Opens the menu with its top-left corner at (x, y), or where its first
+  // frame finds room (first_places::context_menu); an empty list leaves
+  // the menu as it was.
   void open_at(float x, float y, std::vector<ContextMenuItem> items);
   void close();
   // Draws the open menu; the chosen row's intent, or nothing.
@@ -119,6 +122,9 @@ class ContextMenu {
   std::vector<ContextMenuItem> items;
   ui_core::Vec2 position;  // top-left corner
   bool open = false;
+
+ private:
+  bool placed_ = false;  // `position` is where the menu is drawn
 };
 
 }  // namespace kelvanor::ui_component::game

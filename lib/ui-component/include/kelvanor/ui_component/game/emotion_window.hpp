@@ -31,6 +31,7 @@ class EmotionWindow final : public InGameWindow {
  public:
   static constexpr ui_core::WidgetId kId = emotion_window_id::kWindow;
   static constexpr std::size_t kIcons = 64;
+  static constexpr ui_core::Vec2 kSize{208.0F, 385.0F};
 
   [[nodiscard]] static std::span<const std::string_view> grf_texture_paths();
   static constexpr bool kTextureSizeStep = true;
@@ -41,7 +42,7 @@ class EmotionWindow final : public InGameWindow {
   void set_has_grf_textures(bool loaded) override { has_textures = loaded; }
   // The size of each table row's icon, by position; none when unknown.
   void set_texture_sizes(const ui_core::TextureSizeLookup& lookup) override;
-  [[nodiscard]] ui_core::Vec2 window_size() const override { return {208.0F, 385.0F}; }
+  [[nodiscard]] ui_core::Vec2 window_size() const override { return kSize; }
   // Closed: nothing. Open: the grid, and 93 for a pressed icon.
   [[nodiscard]] std::vector<::kelvanor::game::event::GameEvent> build(
       ui_core::UiFrame& frame, const WindowData& data) override;

@@ -3,8 +3,10 @@
 // one another: the basic information window in the top-left corner, the
 // inventory and the equipment window under it, the minimap in the
 // top-right corner, the hotkey bar at the middle of the top edge, the chat
-// window in the bottom-left corner, the party and friends window, and
-// storage and the trade window right of the left column.
+// window in the bottom-left corner, the party and friends window, storage
+// and the trade window right of the left column, and the emoticon palette.
+// A context menu, opened at the pointer over every window, is placed by
+// the same rule where it opens.
 //
 // One rule places them all, in that order: each keeps its own place unless
 // it would cover a part that must stay in view (a title bar with its boxes,
@@ -20,7 +22,9 @@
 // Storage takes the place that leaves the two of them covering least, the
 // trade window at its best place beside it, unless the trade window
 // already stands; the trade window then keeps clear of where storage
-// stands.
+// stands. The emoticon palette keeps clear of what the party and friends
+// window keeps clear of; a context menu only of the chat window's scroll
+// arrows and buttons, and it stays on the screen.
 //
 // Threads: any. Failure: none.
 #pragma once
@@ -85,6 +89,14 @@ struct Standing {
 // The party and friends window's top-left: (60, 60), or the place nearest
 // to it that covers least.
 [[nodiscard]] ui_core::Vec2 friends(ui_core::Vec2 screen, const Standing& standing = {});
+// The emoticon palette's top-left: (500, 200), or the place nearest to it
+// that covers least.
+[[nodiscard]] ui_core::Vec2 emotion(ui_core::Vec2 screen, const Standing& standing = {});
+// A context menu of `size` opened at `at` (its top-left at the pointer):
+// there, kept on the screen, or the nearest place on it clear of the chat
+// window's scroll arrows and buttons where it would lie over them.
+[[nodiscard]] ui_core::Vec2 context_menu(ui_core::Vec2 at, ui_core::Vec2 size, ui_core::Vec2 screen,
+                                         const Standing& standing = {});
 // The same for the frame's windows: where the window already stands (placed
 // or saved), else its first place among the frame's windows. Only a window
 // not placed yet is worked out, so a frame of placed windows does no work.
@@ -94,5 +106,9 @@ struct Standing {
 [[nodiscard]] ui_core::Vec2 storage(const ui_core::UiFrame& frame);
 [[nodiscard]] ui_core::Vec2 trade(const ui_core::UiFrame& frame);
 [[nodiscard]] ui_core::Vec2 friends(const ui_core::UiFrame& frame);
+[[nodiscard]] ui_core::Vec2 emotion(const ui_core::UiFrame& frame);
+// A menu opened at `at` among the frame's windows (its chat window).
+[[nodiscard]] ui_core::Vec2 context_menu(const ui_core::UiFrame& frame, ui_core::Vec2 at,
+                                         ui_core::Vec2 size);
 
 }  // namespace kelvanor::ui_component::game::first_places
