@@ -39,7 +39,7 @@ EntityCollection populated() {
 
 std::set<std::uint32_t> ids_of(const EntityCollection& units) {
   std::set<std::uint32_t> ids;
-  for (const auto& [id, unit] : units.iter()) ids.insert(id);
+  for (const auto& unit : units.iter()) ids.insert(unit.id);
   return ids;
 }
 
@@ -128,7 +128,7 @@ TEST(EntityCollection, JustSpawnedEndsWithTheFrame) {
   auto units = populated();
   units.remove(4);
   units.clear_just_spawned_flags();
-  for (const auto& [id, unit] : units.iter()) EXPECT_FALSE(unit.just_spawned) << id;
+  for (const auto& unit : units.iter()) EXPECT_FALSE(unit.just_spawned) << unit.id;
 
   // A unit inserted again, or replaced, is new for one more frame; the
   // units that were already there stay old.
@@ -139,7 +139,7 @@ TEST(EntityCollection, JustSpawnedEndsWithTheFrame) {
   EXPECT_FALSE(units.get(1)->just_spawned);
   units.remove(2);
   units.clear_just_spawned_flags();
-  for (const auto& [id, unit] : units.iter()) EXPECT_FALSE(unit.just_spawned) << id;
+  for (const auto& unit : units.iter()) EXPECT_FALSE(unit.just_spawned) << unit.id;
 }
 
 TEST(EntityCollection, HiddenUnitsDropTheirChatBubbles) {

@@ -3,6 +3,14 @@
 // name a player by account id). The event handling changes units through
 // the operations below as server messages arrive.
 //
+// The units lie side by side in one array, in the order they came, a unit
+// that leaves giving its place to the last one; a seeded table holds only
+// each id's place. So a walk over the units reads memory in order, a
+// lookup reads a small table, and neither an insert nor a removal costs
+// more than a constant, whatever ids a server picks. The price: a unit's
+// address holds only until the next insert or removal. Keep an id across
+// them and look the unit up again; `get_mut` after the change is cheap.
+//
 // Owns: `EntityCollection`. Threads: main thread only.
 // Failure: none. An operation on an id the collection does not hold changes
 // nothing and reports nothing (none or false); texts handed to it are
@@ -10,10 +18,12 @@
 #pragma once
 
 #include <kelvanor/common/seeded_hash.hpp>
+#include <kelvanor/common/server_keyed_flat_map.hpp>
 #include <kelvanor/game/entity.hpp>
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +36,8 @@ namespace kelvanor::game {
 
 class EntityCollection {
  public:
-  using Units = common::ServerKeyedMap<std::uint32_t, Entity>;
+  // Each unit id's place among the units.
+  using Slots = common::ServerKeyedFlatMap<std::uint32_t, std::uint32_t>;
 
   // Stores the unit under its id, replacing a unit with the same id.
   void insert(Entity unit);
@@ -43,9 +54,13 @@ class EntityCollection {
   // The local player's class, 0 without a player unit.
   [[nodiscard]] std::uint16_t player_job() const;
 
-  // Every unit, in no defined order.
-  [[nodiscard]] const Units& iter() const { return units_; }
-  [[nodiscard]] Units& iter() { return units_; }
+  // Every unit: in the order they came, save that a removal moves the last
+  // unit into the place it frees (the same messages give the same order).
+  // A unit's `id` is its key: change it only through `insert`.
+  [[nodiscard]] std::span<const Entity> iter() const { return units_; }
+  [[nodiscard]] std::span<Entity> iter() { return units_; }
+  // The id table, for the checks that what a server picks spreads over it.
+  [[nodiscard]] const Slots& slots() const { return slots_; }
 
   // Forgets every unit, alias and the player id.
   void clear();
@@ -102,7 +117,8 @@ class EntityCollection {
   [[nodiscard]] std::optional<movement::CellPoint> cell_of(std::uint32_t id) const;
 
   std::optional<std::uint32_t> player_;
-  Units units_;
+  std::vector<Entity> units_;
+  Slots slots_;
   common::ServerKeyedMap<std::uint32_t, std::uint32_t> aliases_;
   // The same aliases by unit, so that a unit leaving finds its own without
   // a pass over every alias.
