@@ -1,5 +1,6 @@
 // The unit collection as the event handling uses it: a unit found by id
-// among 10,000, and 10,000 units inserted into an empty collection. Ids are
+// among 10,000, and 10,000 units inserted into an empty collection (copies
+// of units made beforehand). Ids are
 // consecutive (arg 0) or multiples of 10,273 (arg 1), the bucket count a
 // map of 10,000 integer keys settles on: what a server picks to put every
 // unit into one bucket of a hash that leaves ids as they are. Lookups go
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -58,23 +60,26 @@ void UnitFoundById(benchmark::State& state) {
 }
 BENCHMARK(UnitFoundById)->ArgsProduct({{0, 1}, {0, 1}});
 
+// Arg 1 as above; second arg 0: into the collection a map change emptied
+// (as the program keeps it), 1: into a new collection.
 void UnitsInserted(benchmark::State& state) {
   const auto units = units_of(unit_ids(state.range(0) == 1));
+  const bool fresh = state.range(1) == 1;
+  EntityCollection kept;
   for (auto _ : state) {
     state.PauseTiming();
-    auto arriving = units;
-    EntityCollection collection;
+    kept.clear();
+    std::optional<EntityCollection> made;
+    auto& collection = fresh ? made.emplace() : kept;
     state.ResumeTiming();
-    for (auto& unit : arriving) collection.insert(std::move(unit));
+    for (const auto& unit : units) collection.insert(unit);
     benchmark::DoNotOptimize(collection.get(units.front().id));
     state.PauseTiming();
-    // The collection and the moved-from units go outside the timing.
-    collection.clear();
-    arriving.clear();
+    made.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kUnits);
 }
-BENCHMARK(UnitsInserted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnitsInserted)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,20 +33,20 @@ void EntityCollection::insert(Entity unit) {
   if (unit.just_spawned) spawned_.push_back(id);
   const auto [slot, added] = slots_.try_emplace(id, static_cast<std::uint32_t>(units_.size()));
   if (added) {
-    units_.push_back(std::move(unit));
+    units_.push_back(std::make_unique<Entity>(std::move(unit)));
   } else {
-    units_[slot->second] = std::move(unit);
+    *units_[slot->second] = std::move(unit);
   }
 }
 
 const Entity* EntityCollection::get(std::uint32_t id) const {
   const auto found = slots_.find(id);
-  return found == slots_.end() ? nullptr : &units_[found->second];
+  return found == slots_.end() ? nullptr : units_[found->second].get();
 }
 
 Entity* EntityCollection::get_mut(std::uint32_t id) {
   const auto found = slots_.find(id);
-  return found == slots_.end() ? nullptr : &units_[found->second];
+  return found == slots_.end() ? nullptr : units_[found->second].get();
 }
 
 std::optional<Entity> EntityCollection::remove(std::uint32_t id) {
@@ -58,12 +58,12 @@ std::optional<Entity> EntityCollection::remove(std::uint32_t id) {
   if (found == slots_.end()) return std::nullopt;
   const auto slot = found->second;
   slots_.erase(found);
-  std::optional<Entity> removed(std::move(units_[slot]));
-  // The last unit takes the freed place: one move and one table write,
-  // wherever the removed unit lay.
+  std::optional<Entity> removed(std::move(*units_[slot]));
+  // The last unit's place in the array takes the freed one: one pointer
+  // moved and one table entry written, wherever the removed unit lay.
   if (slot + 1 != units_.size()) {
     units_[slot] = std::move(units_.back());
-    slots_[units_[slot].id] = slot;
+    slots_[units_[slot]->id] = slot;
   }
   units_.pop_back();
   return removed;
@@ -96,7 +96,7 @@ void EntityCollection::clear_non_player() {
     return;
   }
   const auto keep = *player_;
-  std::erase_if(units_, [keep](const Entity& unit) { return unit.id != keep; });
+  std::erase_if(units_, [keep](const auto& unit) { return unit->id != keep; });
   slots_.clear();
   if (!units_.empty()) slots_.emplace(keep, 0U);
   std::erase_if(aliases_, [keep](const auto& alias) { return alias.second != keep; });

@@ -3,13 +3,13 @@
 // name a player by account id). The event handling changes units through
 // the operations below as server messages arrive.
 //
-// The units lie side by side in one array, in the order they came, a unit
-// that leaves giving its place to the last one; a seeded table holds only
-// each id's place. So a walk over the units reads memory in order, a
-// lookup reads a small table, and neither an insert nor a removal costs
-// more than a constant, whatever ids a server picks. The price: a unit's
-// address holds only until the next insert or removal. Keep an id across
-// them and look the unit up again; `get_mut` after the change is cheap.
+// The units are held in one array in the order they came, a unit that
+// leaves giving its place in it to the last one; a seeded table holds only
+// each id's place. So a lookup reads a small table, and neither an insert
+// nor a removal costs more than a constant, whatever ids a server picks.
+// Each unit is allocated once, when it comes, and stays where it is until
+// it leaves: a reference to a unit holds across every insert and every
+// removal of another unit.
 //
 // Owns: `EntityCollection`. Threads: main thread only.
 // Failure: none. An operation on an id the collection does not hold changes
@@ -21,9 +21,12 @@
 #include <kelvanor/common/server_keyed_flat_map.hpp>
 #include <kelvanor/game/entity.hpp>
 
+#include <boost/iterator/indirect_iterator.hpp>
+#include <boost/range/iterator_range.hpp>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +41,11 @@ class EntityCollection {
  public:
   // Each unit id's place among the units.
   using Slots = common::ServerKeyedFlatMap<std::uint32_t, std::uint32_t>;
+  using Storage = std::vector<std::unique_ptr<Entity>>;
+  // The units as references, in the array's order.
+  using Units = boost::iterator_range<boost::indirect_iterator<Storage::iterator>>;
+  using ConstUnits =
+      boost::iterator_range<boost::indirect_iterator<Storage::const_iterator, const Entity>>;
 
   // Stores the unit under its id, replacing a unit with the same id.
   void insert(Entity unit);
@@ -57,8 +65,14 @@ class EntityCollection {
   // Every unit: in the order they came, save that a removal moves the last
   // unit into the place it frees (the same messages give the same order).
   // A unit's `id` is its key: change it only through `insert`.
-  [[nodiscard]] std::span<const Entity> iter() const { return units_; }
-  [[nodiscard]] std::span<Entity> iter() { return units_; }
+  [[nodiscard]] ConstUnits iter() const {
+    return {boost::make_indirect_iterator(units_.cbegin()),
+            boost::make_indirect_iterator(units_.cend())};
+  }
+  [[nodiscard]] Units iter() {
+    return {boost::make_indirect_iterator(units_.begin()),
+            boost::make_indirect_iterator(units_.end())};
+  }
   // The id table, for the checks that what a server picks spreads over it.
   [[nodiscard]] const Slots& slots() const { return slots_; }
 
@@ -117,7 +131,7 @@ class EntityCollection {
   [[nodiscard]] std::optional<movement::CellPoint> cell_of(std::uint32_t id) const;
 
   std::optional<std::uint32_t> player_;
-  std::vector<Entity> units_;
+  Storage units_;
   Slots slots_;
   common::ServerKeyedMap<std::uint32_t, std::uint32_t> aliases_;
   // The same aliases by unit, so that a unit leaving finds its own without
