@@ -8,6 +8,9 @@ find_package(tl-expected REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc)
 find_package(nlohmann_json 3 REQUIRED)
+# The open-addressing hash map of the tables keyed by what a server chooses
+# (header-only).
+find_package(Boost 1.81 REQUIRED CONFIG)
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 # The window, the GL loader and the image codecs of the renderer. Debian
 # builds the stb implementations into libstb, so no *_IMPLEMENTATION defines.

@@ -12,7 +12,8 @@ This check reads every C and C++ source and header of the programs' code
 (under client/ and lib/, the tests' folders aside) and refuses each
 `std::unordered_map`, `unordered_set`, `unordered_multimap` or
 `unordered_multiset` that names no hasher of its own, or names `std::hash`,
-unless its file is listed in the exceptions (tools/std_hash_exceptions.txt):
+and every other spelling of `std::hash` (a hasher of one's own that calls
+it hashes as plainly, whatever its name), unless its file is listed in the exceptions (tools/std_hash_exceptions.txt):
 files, or folders ending in "/", whose keys come from the game's files or
 the program itself, never from a server, each with its reason. A listed
 name that no longer holds such a container, or does not exist, is refused
@@ -45,6 +46,8 @@ CONTAINERS = {
 }
 CONTAINER = re.compile(r"\b(unordered_(?:multi)?(?:map|set))\s*<")
 PLAIN_HASH = re.compile(r"^\s*(?:::)?\s*std\s*::\s*hash\s*<")
+# `std::hash` anywhere in code (not preceded by a name it would belong to).
+PLAIN_HASH_ANYWHERE = re.compile(r"(?<![\w:])(?:::\s*)?std\s*::\s*hash\s*<")
 
 
 def is_test_path(parts: list[str]) -> bool:
@@ -151,6 +154,11 @@ def faults_in(text: str) -> list[tuple[int, str]]:
             found.append((line, f"{name}<{', '.join(args)}> hashes with the plain std::hash"))
         elif PLAIN_HASH.match(args[before_hasher]):
             found.append((line, f"{name} names std::hash as its hasher"))
+    named = {line for line, what in found if what.endswith("names std::hash as its hasher")}
+    for match in PLAIN_HASH_ANYWHERE.finditer(code):
+        line = code.count("\n", 0, match.start()) + 1
+        if line not in named:
+            found.append((line, "std::hash called by a hasher of its own hashes as plainly"))
     return found
 
 

@@ -1,19 +1,16 @@
 // The whole in-game frame as a player sees it: the map of the map-load
 // benchmark (300 × 300 cells, 500 models, lightmaps) and the game screen's
-// interface, with no unit and with 200 units around the player (a block of
-// 20 × 10 cells, whose edges lie off screen: about a quarter of the units'
-// quads), each a body, a head and a headgear over its shadow, with a name,
-// in 40 distinct looks as in a town. One `App::run_frame` on llvmpipe; the
-// CPU time is the client thread's. Goals, in one run: the crowded frame at
-// most 1.4 times the empty one in client-thread CPU (the counter
-// `vs_no_units`), and the client's own code added by the 200 units at most
-// 0.2 times the empty frame's client-thread CPU (`client_added_vs_empty`;
-// `client_us` is the frame's client-thread CPU time outside GL, whose share
-// is `driver_us`: GL draws on the calling thread, and its share is not the
-// client's code). The counters also give the draws GL was asked for per
-// frame, all of them and those of the sprite passes. On a shared machine,
-// whose speed drifts in the course of a run, take several repetitions
-// interleaved
+// interface, with no unit and with 200 or 400 units around the player (a
+// block of 20 × 10 or 20 × 20 cells, whose edges lie off screen: about a
+// quarter of the 200 units' quads), each a body, a head and a headgear over its shadow, with a
+// name, in 40 distinct looks as in a town. One `App::run_frame` on llvmpipe; the CPU time is the
+// client thread's. Goals, in one run: the crowded frame at most 1.4 times the empty one in
+// client-thread CPU (the counter `vs_no_units`), and the client's own code added by the 200 units
+// at most 0.2 times the empty frame's client-thread CPU (`client_added_vs_empty`; `client_us` is
+// the frame's client-thread CPU time outside GL, whose share is `driver_us`: GL draws on the
+// calling thread, and its share is not the client's code). The counters also give the draws GL was
+// asked for per frame, all of them and those of the sprite passes. On a shared machine, whose speed
+// drifts in the course of a run, take several repetitions interleaved
 // (`--benchmark_repetitions=7 --benchmark_enable_random_interleaving=true`):
 // each crowded frame is then set against the empty one measured last. Needs
 // a display (run it under xvfb-run on a machine without one).
@@ -174,6 +171,11 @@ void BM_InGameFrame(benchmark::State& state) {
         (client_seconds - empty_frame_client_seconds) / empty_frame_cpu_seconds;
   }
 }
-BENCHMARK(BM_InGameFrame)->Arg(0)->Arg(200)->ArgName("units")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InGameFrame)
+    ->Arg(0)
+    ->Arg(200)
+    ->Arg(400)
+    ->ArgName("units")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

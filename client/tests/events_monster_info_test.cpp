@@ -38,19 +38,13 @@ TEST(MonsterInfoEvents, WindowIsNamedByTheFirstNamedMonsterOfTheClass) {
   ASSERT_FALSE(window.lines.empty());
   EXPECT_NE(window.lines[0].find("#1002"), std::string::npos) << window.lines[0];
 
-  units.insert(moninfo_unit(4, game::EntityType::Monster, 1002, "Poring A"));
+  // Of two named monsters of the class, the lower id names it, whichever
+  // came first.
   units.insert(moninfo_unit(5, game::EntityType::Monster, 1002, "Poring B"));
-  std::string first;
-  for (const auto& [id, unit] : units.iter()) {
-    if (unit.type == game::EntityType::Monster && unit.class_ == 1002 && unit.name) {
-      first = *unit.name;
-      break;
-    }
-  }
+  units.insert(moninfo_unit(4, game::EntityType::Monster, 1002, "Poring A"));
   t.push(ev::MonsterInfoReceived{.name = "", .hp = 50, .job = 1002});
   t.drain();
-  EXPECT_NE(window.lines[0].find(first), std::string::npos) << window.lines[0];
-  EXPECT_EQ(window.lines[0].find("#1002"), std::string::npos) << window.lines[0];
+  EXPECT_NE(window.lines[0].find("Poring A"), std::string::npos) << window.lines[0];
 }
 
 // An emotion animation whose every action has `frames` frames of `delay`.

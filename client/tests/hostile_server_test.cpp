@@ -55,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -62,6 +63,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -1124,6 +1126,31 @@ std::uint32_t settled_bucket_count(std::size_t count) {
   return static_cast<std::uint32_t>(keys.bucket_count());
 }
 
+// The most keys a hash container holds in one place of its own hasher: the
+// fullest bucket of a node map, or the fullest group of an open-addressing
+// table (which places a key by its hash's top bits, fifteen places a
+// group). Ids chosen to share one bucket of a hash that leaves them as they
+// are fill one bucket or one group of any hasher that does not mix them.
+template <class Map>
+std::size_t fullest_place(const Map& map) {
+  std::size_t most = 0;
+  if constexpr (requires { map.bucket_size(0); }) {
+    for (std::size_t b = 0; b < map.bucket_count(); ++b) most = std::max(most, map.bucket_size(b));
+  } else {
+    const auto groups = std::max<std::size_t>(map.bucket_count() / 15, 2);
+    const auto bits = static_cast<unsigned>(std::bit_width(groups) - 1);
+    std::unordered_map<std::uint64_t, std::size_t> per_group;
+    for (const auto& entry : map) {
+      const auto hash = static_cast<std::uint64_t>(map.hash_function()(entry.first));
+      most = std::max(most, ++per_group[hash >> (64U - bits)]);
+    }
+  }
+  return most;
+}
+// More than this many in one place means the keys were not mixed: a
+// container of 10,000 mixed keys fills its fullest place with a few dozen.
+constexpr std::size_t kMostInOnePlace = 64;
+
 // Cases: each kind of entry a zone adds one message at a time without being
 // asked, every entry new: the kind holds exactly its bound, what comes past
 // it is not kept, with one warning; the bound is at least what one full
@@ -1143,6 +1170,8 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
     const char* warning;
     bool by_id = true;
     bool of_the_map = false;
+    // The fullest place of each hash container the kind fills by id.
+    std::function<std::vector<std::size_t>(const App&)> fullest = nullptr;
   };
   // How many entries past its bound each kind is sent.
   constexpr std::uint32_t kPast = 20;
@@ -1160,7 +1189,12 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
        [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          server.send_message(player_entering(3'000'000 + id));
        },
-       [&](const App& a) { return gs(a).world.entities.iter().size(); }, "units in view"},
+       [&](const App& a) { return gs(a).world.entities.iter().size(); }, "units in view", true,
+       false,
+       [&](const App& a) {
+         return std::vector<std::size_t>{fullest_place(gs(a).world.entities.slots()),
+                                         fullest_place(gs(a).sprites.unit_sprites)};
+       }},
       {"friends", game::friends::FriendList::kMaxFriends, none,
        [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          server.send_message(friend_accepted(id));
@@ -1222,7 +1256,10 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          server.send_message(m);
        },
        [&](const App& a) { return gs(a).chat_rooms.iter().size(); }, "chat rooms in view", true,
-       true},
+       true,
+       [&](const App& a) {
+         return std::vector<std::size_t>{fullest_place(gs(a).chat_rooms.iter())};
+       }},
       {"floor items", game::kMaxInView, none,
        [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcItemEntry m;
@@ -1233,7 +1270,11 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          m.count = 1;
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).world.floor_items.size(); }, "floor items on the map"},
+       [&](const App& a) { return gs(a).world.floor_items.size(); }, "floor items on the map", true,
+       false,
+       [&](const App& a) {
+         return std::vector<std::size_t>{fullest_place(gs(a).world.floor_items.items())};
+       }},
       {"ground skill units", game::kMaxInView, none,
        [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcSkillEntry m;
@@ -1244,7 +1285,11 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          m.is_visible = true;
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).world.skill_units.size(); }, "ground skill units"},
+       [&](const App& a) { return gs(a).world.skill_units.size(); }, "ground skill units", true,
+       false,
+       [&](const App& a) {
+         return std::vector<std::size_t>{fullest_place(gs(a).world.skill_units.items())};
+       }},
       {"hidden traps", game::kMaxInView, none,
        [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcSkillEntry m;
@@ -1254,7 +1299,10 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          m.job = 143;
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).world.traps.size(); }, "hidden traps"},
+       [&](const App& a) { return gs(a).world.traps.size(); }, "hidden traps", true, false,
+       [&](const App& a) {
+         return std::vector<std::size_t>{fullest_place(gs(a).world.traps.items())};
+       }},
       {"ground effects", game::kMaxInView, none,
        [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcSkillEntry m;
@@ -1279,7 +1327,11 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          m.msg = test_support::chars<80>(U"oi");
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).world.graffiti.size(); }, "graffiti on the map"},
+       [&](const App& a) { return gs(a).world.graffiti.size(); }, "graffiti on the map", true,
+       false,
+       [&](const App& a) {
+         return std::vector<std::size_t>{fullest_place(gs(a).world.graffiti.items())};
+       }},
       {"cast marks", game::kMaxInView, none,
        [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcUseskillAck m;
@@ -1290,7 +1342,11 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          m.delay_time = 600'000;
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).world.cast_marks.size(); }, "cast marks on the map"},
+       [&](const App& a) { return gs(a).world.cast_marks.size(); }, "cast marks on the map", true,
+       false,
+       [&](const App& a) {
+         return std::vector<std::size_t>{fullest_place(gs(a).world.cast_marks.items())};
+       }},
       {"quest marks", game::kMaxInView, none,
        [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcQuestNotifyEffect m;
@@ -1366,6 +1422,9 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
       client.drain();
       EXPECT_EQ(c.held(*client.app), c.bound);
       EXPECT_EQ(warnings_containing(log, c.warning), 1);
+      if (colliding && c.fullest) {
+        for (const auto most : c.fullest(*client.app)) EXPECT_LE(most, kMostInOnePlace);
+      }
       if (!c.of_the_map) continue;
       pk::PacketZcNpcackMapmove move;
       move.map_name = test_support::chars<16>(U"outra.gat");

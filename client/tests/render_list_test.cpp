@@ -34,29 +34,47 @@ std::vector<std::uint32_t> ids_of(std::span<const RenderEntry> entries) {
   return out;
 }
 
-TEST(PainterSort, FarFirstWithTiesAndNaNInInputOrder) {
+TEST(PainterSort, FarFirstWithTiesByIdAndNaNInInputOrder) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   // Short lists run through the insertion sort alone, long ones through the
   // merges as well.
   for (const std::size_t copies : {1U, 9U}) {
-    std::vector<RenderEntry> entries;
-    std::uint32_t id = 0;
+    // Two things on one spot: the lower id first. The ids fall as the list
+    // goes, so that an order kept from the input does not pass for it.
+    std::vector<RenderEntry> finite;
+    auto id = static_cast<std::uint32_t>(100 * copies);
     for (std::size_t c = 0; c < copies; ++c) {
-      for (const float depth : {0.5F, nan, 0.7F, 0.5F, nan, 0.9F, 0.5F}) {
-        entries.push_back(entry_at(id++, depth));
+      for (const float depth : {0.5F, 0.7F, 0.5F, 0.9F, 0.5F}) {
+        finite.push_back(entry_at(id--, depth));
       }
     }
-    sort_by_depth(std::span<RenderEntry>(entries));
-    // Finite entries of equal depth keep their input order.
+    sort_by_depth(std::span<RenderEntry>(finite));
     std::vector<std::uint32_t> equal;
-    for (const auto& e : entries) {
+    for (const auto& e : finite) {
       if (e.depth == 0.5F) equal.push_back(e.id);
     }
     EXPECT_TRUE(std::is_sorted(equal.begin(), equal.end())) << copies;
     EXPECT_EQ(equal.size(), 3 * copies);
-    EXPECT_EQ(entries.size(), 7 * copies);
+    EXPECT_TRUE(std::is_sorted(finite.begin(), finite.end(), [](const auto& a, const auto& b) {
+      return a.depth > b.depth;
+    })) << copies;
+
+    // NaN orders against nothing: those entries keep their input order.
+    std::vector<RenderEntry> with_nan;
+    for (std::size_t c = 0; c < copies; ++c) {
+      for (const float depth : {0.5F, nan, 0.7F, nan, 0.9F}) {
+        with_nan.push_back(entry_at(id--, depth));
+      }
+    }
+    sort_by_depth(std::span<RenderEntry>(with_nan));
+    std::vector<std::uint32_t> unordered;
+    for (const auto& e : with_nan) {
+      if (std::isnan(e.depth)) unordered.push_back(e.id);
+    }
+    EXPECT_TRUE(std::is_sorted(unordered.rbegin(), unordered.rend())) << copies;
+    EXPECT_EQ(with_nan.size(), 5 * copies);
   }
-  std::vector<RenderEntry> plain{entry_at(1, 0.2F), entry_at(2, 0.9F), entry_at(3, 0.2F),
+  std::vector<RenderEntry> plain{entry_at(3, 0.2F), entry_at(2, 0.9F), entry_at(1, 0.2F),
                                  entry_at(4, 0.5F)};
   sort_by_depth(std::span<RenderEntry>(plain));
   EXPECT_EQ(ids_of(plain), (std::vector<std::uint32_t>{2, 4, 1, 3}));

@@ -40,6 +40,12 @@ class CheckHashersTest(unittest.TestCase):
             ("std::unordered_set<std::string, std::hash<std::string>> names;\n",
              "names std::hash"),
             ("std::unordered_map<int, int, ::std::hash<int>, Eq> m;\n", "names std::hash"),
+            # A hasher of one's own is only as good as what it calls.
+            ("struct Hash {\n  using is_transparent = void;\n  std::size_t operator()("
+             "std::string_view s) const { return std::hash<std::string_view>{}(s); }\n};\n"
+             "std::unordered_map<std::string, T, Hash, std::equal_to<>> names;\n",
+             "std::hash called by a hasher of its own"),
+            ("auto h = std :: hash < std::uint32_t >{}(id);\n", "std::hash called"),
             # What follows a string or a digit separator is code.
             ('const char* s = "//"; std::unordered_set<int> a;\n', "hashes with the plain"),
             ("int n = 10'000; std::unordered_set<int> a;\n", "hashes with the plain"),

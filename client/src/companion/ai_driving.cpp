@@ -236,7 +236,8 @@ void App::adopt_companion_gid(game::EntityType kind) {
   // The lowest id of that type, so that the choice does not depend on the
   // collection's hashing.
   std::optional<std::uint32_t> found;
-  for (const auto& [unit_id, unit] : game.game_state.world.entities.iter()) {
+  for (const auto& unit : game.game_state.world.entities.iter()) {
+    const auto unit_id = unit.id;
     if (unit.type == kind && (!found || unit_id < *found)) found = unit_id;
   }
   if (!found) return;
@@ -263,7 +264,7 @@ void App::drive_companion_ai(float dt) {
   }
   owner.hp_percent = hp_percent(state.character.hp, state.character.max_hp);
   owner.actors.reserve(units.iter().size());
-  for (const auto& [unit_id, unit] : units.iter()) owner.actors.push_back(cu::actor_view(unit));
+  for (const auto& unit : units.iter()) owner.actors.push_back(cu::actor_view(unit));
   if (state.party) {
     for (const auto& member : state.party->members) owner.party_ids.push_back(member.account_id);
   }

@@ -45,7 +45,8 @@ void append_graffiti_draws(const common::ServerKeyedMap<std::uint32_t, Graffiti>
                            std::vector<effects::EffectPrimitiveDraw>& out) {
   const float cell_width = coords.cell_to_world(1.0F, 0.0F).x - coords.cell_to_world(0.0F, 0.0F).x;
   const float half = kGraffitiHalfCells * cell_width;
-  for (const auto& [id, g] : graffiti) {
+  for (const auto* entry : by_rising_id(graffiti)) {
+    const auto& [id, g] = *entry;
     // Without its picture the quad would show plain white.
     if (!g.pictured) continue;
     const float cx = static_cast<float>(g.x) + 0.5F;
@@ -70,7 +71,8 @@ void append_graffiti_draws(const common::ServerKeyedMap<std::uint32_t, Graffiti>
 void append_cast_mark_draws(const common::ServerKeyedMap<std::uint32_t, CastMark>& marks,
                             const formats::gat::GatFile& gat, const formats::MapCoordinates& coords,
                             std::vector<effects::EffectPrimitiveDraw>& out) {
-  for (const auto& [id, mark] : marks) {
+  for (const auto* entry : by_rising_id(marks)) {
+    const auto& mark = entry->second;
     if (!mark.area || mark.area->side == 0) continue;
     const auto& area = *mark.area;
     const std::int32_t n = area.side;

@@ -6,6 +6,7 @@
 #include <kelvanor/game/gr2_model.hpp>
 #include <kelvanor/renderer/sprite_projection.hpp>
 
+#include <algorithm>
 #include <array>
 
 namespace kelvanor::client_core {
@@ -93,7 +94,8 @@ std::vector<RenderEntry> unit_render_list(
     frames.view_coords = coords;
     ++frames.views;
   }
-  for (const auto& [id, unit] : units.iter()) {
+  for (const auto& unit : units.iter()) {
+    const auto id = unit.id;
     const auto position = unit.movement.position();
     const auto sprite = sprites.unit_sprites.find(id);
     const bool has_sprite = sprite != sprites.unit_sprites.end() && sprite->second;
@@ -204,7 +206,8 @@ std::vector<RenderEntry> App::compute_cart_falcon_render_list() const {
     entry.ground_depth_gradient = p.depth_gradient;
     return entry;
   };
-  for (const auto& [id, unit] : state.world.entities.iter()) {
+  for (const auto& unit : state.world.entities.iter()) {
+    const auto id = unit.id;
     if (!unit.has_cart || !state.sprites.carts.contains(id)) continue;
     const auto position = unit.movement.position();
     const auto offset = cart_offset(unit.body_direction);
@@ -212,7 +215,12 @@ std::vector<RenderEntry> App::compute_cart_falcon_render_list() const {
                                                      gat, coords, camera, width, height);
     if (p) out.push_back(attached(*p, id, kEntryCart));
   }
-  for (const auto& [owner, falcon] : state.sprites.falcons) {
+  // By owner, carts then falcons: at one depth the painter's order keeps
+  // them so, the same from one start to the next.
+  std::sort(out.begin(), out.end(),
+            [](const RenderEntry& a, const RenderEntry& b) { return a.id < b.id; });
+  for (const auto* entry : by_rising_id(state.sprites.falcons)) {
+    const auto& [owner, falcon] = *entry;
     if (!falcon) continue;
     const auto p =
         projection::project_world_screen(falcon->motion.position, coords, camera, width, height);

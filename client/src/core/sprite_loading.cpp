@@ -369,7 +369,8 @@ std::vector<std::uint32_t> App::units_missing_sprites() const {
   const auto& state = game.game_state;
   const auto player = state.world.entities.player_id();
   std::vector<std::uint32_t> out;
-  for (const auto& [id, unit] : state.world.entities.iter()) {
+  for (const auto& unit : state.world.entities.iter()) {
+    const auto id = unit.id;
     if (player && *player == id) continue;
     if (state.sprites.unit_sprites.contains(id) || state.sprites.gr2_instances.contains(id) ||
         state.sprites.no_model.contains(id)) {

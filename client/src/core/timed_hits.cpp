@@ -128,7 +128,7 @@ void App::process_scheduled_hits() {
   auto& state = game.game_state;
   std::vector<std::uint32_t> ids;
   ids.reserve(state.world.entities.iter().size());
-  for (const auto& [id, unit] : state.world.entities.iter()) ids.push_back(id);
+  for (const auto& unit : state.world.entities.iter()) ids.push_back(unit.id);
   for (const std::uint32_t id : ids) {
     auto* unit = state.world.entities.get_mut(id);
     if (unit == nullptr) continue;
@@ -149,7 +149,8 @@ void App::process_scheduled_hits() {
 
 void App::fire_caster_replays() {
   const float now = now_s();
-  for (auto& [id, unit] : game.game_state.world.entities.iter()) {
+  for (auto& unit : game.game_state.world.entities.iter()) {
+    const auto id = unit.id;
     auto& replays = unit.skill_repeats;
     if (replays.empty()) continue;
     std::optional<game::SkillEnum> last;

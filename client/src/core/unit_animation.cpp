@@ -343,7 +343,8 @@ void App::animate_units(float dt) {
           view.renderer ? std::optional<float>(view.renderer->camera().yaw) : std::nullopt),
       dt};
   const auto& sprites = state.sprites.unit_sprites;
-  for (auto& [id, unit] : state.world.entities.iter()) {
+  for (auto& unit : state.world.entities.iter()) {
+    const auto id = unit.id;
     const auto sprite_it = sprites.find(id);
     if (sprite_it == sprites.end() || !sprite_it->second) continue;
     const auto& act = sprite_it->second->body_animation;

@@ -32,7 +32,7 @@ void App::update_unit_movement(float dt, float t) {
   auto& state = game.game_state;
   const auto& clock = state.session.server_clock;
   const std::uint32_t now = now_ms();
-  for (auto& [id, unit] : state.world.entities.iter()) {
+  for (auto& unit : state.world.entities.iter()) {
     auto& walk = unit.movement;
     if (walk.correction_left > 0.0F)
       walk.correction_left = std::max(walk.correction_left - dt, 0.0F);
@@ -49,7 +49,8 @@ void App::tick_unit_states(float dt) {
   auto& units = game.game_state.world.entities;
   const auto& sprites = game.game_state.sprites.unit_sprites;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> turns;  // (caster, target)
-  for (auto& [id, unit] : units.iter()) {
+  for (auto& unit : units.iter()) {
+    const auto id = unit.id;
     unit.update_state(dt, sprites.contains(id));
     if (const auto direction = unit.movement.movement_direction()) face(unit, *direction);
     if (unit.state == game::EntityState::Casting && unit.cast_target) {

@@ -116,7 +116,7 @@ void App::update_footprints(float dt) {
     return effects::WorldPoint{world.x, height, world.z};
   };
   std::vector<std::tuple<EffectId, effects::WorldPoint, effects::WorldPoint>> steps;
-  for (auto& [id, unit] : state.world.entities.iter()) {
+  for (auto& unit : state.world.entities.iter()) {
     const bool chase = (unit.effect_state & kChaseWalk) != 0;
     if (!chase && !unit.no_walk_status) continue;
     if (unit.state != EntityState::Moving) {
@@ -146,13 +146,15 @@ void App::update_footprints(float dt) {
 void App::update_hover_bobbing(float dt) {
   auto& entities = game.game_state.world.entities;
   std::vector<std::uint32_t> flashing;
-  for (const auto& [id, unit] : entities.iter()) {
+  for (const auto& unit : entities.iter()) {
+    const auto id = unit.id;
     if (unit.class_ == kHoverClass && assets.effect_holder.has_red_body_flash(id)) {
       flashing.push_back(id);
     }
   }
   std::sort(flashing.begin(), flashing.end());
-  for (auto& [id, unit] : entities.iter()) {
+  for (auto& unit : entities.iter()) {
+    const auto id = unit.id;
     unit.tick_hover(dt, std::binary_search(flashing.begin(), flashing.end(), id));
   }
 }
@@ -189,7 +191,8 @@ void App::update_pet_roulette(float dt) {
 void App::update_fades(float dt) {
   auto& state = game.game_state;
   auto& entities = state.world.entities;
-  for (auto& [id, unit] : entities.iter()) {
+  for (auto& unit : entities.iter()) {
+    const auto id = unit.id;
     if (unit.state == EntityState::Dead) {
       if (unit.fade_out) {
         unit.fade_out->elapsed += dt;
@@ -209,7 +212,8 @@ void App::update_fades(float dt) {
     }
   }
   std::vector<std::uint32_t> gone;
-  for (const auto& [id, unit] : entities.iter()) {
+  for (const auto& unit : entities.iter()) {
+    const auto id = unit.id;
     if (unit.fade_out && unit.fade_out->elapsed >= unit.fade_out->duration) gone.push_back(id);
   }
   for (const auto id : gone) forget_unit(id);

@@ -129,7 +129,7 @@ void App::apply_graphics_settings(float dpi_scale, bool fullscreen, bool fog,
 
   if (aura_changed) {
     std::vector<std::uint32_t> ids;
-    for (const auto& [id, unit] : game.game_state.world.entities.iter()) ids.push_back(id);
+    for (const auto& unit : game.game_state.world.entities.iter()) ids.push_back(unit.id);
     for (const auto id : ids) refresh_level_aura(id);
   }
 

@@ -31,7 +31,8 @@ void App::apply_guild_emblem_to_model(std::uint32_t unit) {
 
 void App::apply_guild_emblem_to_models(std::uint32_t guild_id, std::uint32_t emblem_id) {
   std::vector<std::uint32_t> wearers;
-  for (const auto& [id, unit] : game.game_state.world.entities.iter()) {
+  for (const auto& unit : game.game_state.world.entities.iter()) {
+    const auto id = unit.id;
     if (unit.guild_id == guild_id && unit.emblem_id == emblem_id) wearers.push_back(id);
   }
   for (const auto id : wearers) apply_guild_emblem_to_model(id);

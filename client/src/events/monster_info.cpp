@@ -18,12 +18,16 @@ namespace ev = game::event;
 }  // namespace
 
 std::string monster_class_name(const game::EntityCollection& units, std::uint16_t class_id) {
-  for (const auto& [id, unit] : units.iter()) {
-    if (unit.type == game::EntityType::Monster && unit.class_ == class_id && unit.name) {
-      return *unit.name;
+  // Of several named monsters of the class, the one of the lowest id: the
+  // same whatever order the units are held in.
+  const game::Entity* named = nullptr;
+  for (const auto& unit : units.iter()) {
+    if (unit.type == game::EntityType::Monster && unit.class_ == class_id && unit.name &&
+        (named == nullptr || unit.id < named->id)) {
+      named = &unit;
     }
   }
-  return fmt::format("#{}", class_id);
+  return named != nullptr ? *named->name : fmt::format("#{}", class_id);
 }
 
 void on_monster_info_received(App& app, EventLoop& /*loop*/, const ev::MonsterInfoReceived& p) {

@@ -225,7 +225,7 @@ void on_map_property(App& app, EventLoop&, ev::MapPropertyReceived& p) {
     auto& auras = state.effect_keys.pk_rank_auras;
     for (const auto& [unit, aura] : auras) app.world.effect_queue.despawn(aura.key);
     auras.clear();
-    for (auto& [id, unit] : state.world.entities.iter()) unit.pk_rank = 0;
+    for (auto& unit : state.world.entities.iter()) unit.pk_rank = 0;
   }
   session.map_property_flags = p.flags;
   session.map_property_type = p.property_type;
@@ -478,7 +478,7 @@ void App::handle_map_changed(std::string_view map_name, std::uint16_t x, std::ui
   // Refreshing may add or drop keyed effects, never units: the ids are
   // taken first so that the walk does not depend on the collection's order.
   std::vector<std::uint32_t> ids;
-  for (const auto& [id, unit] : entities.iter()) ids.push_back(id);
+  for (const auto& unit : entities.iter()) ids.push_back(unit.id);
   std::sort(ids.begin(), ids.end());
   auto& keys = state.effect_keys;
   for (const auto id : ids) {

@@ -50,7 +50,7 @@ const HashSeed& hash_seed() {
   return seed;
 }
 
-std::uint64_t hash_text(std::string_view text, const HashSeed& seed) {
+std::uint64_t hash_text(std::string_view text, const HashSeed& seed) noexcept {
   // XXH3's seed is 64 bits; the other half of the seed folds into the
   // result through the integer mix, so both halves count.
   return mix_key(XXH3_64bits_withSeed(text.data(), text.size(), seed.first), seed);

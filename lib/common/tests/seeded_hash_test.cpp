@@ -1,14 +1,29 @@
 #include <kelvanor/common/seeded_hash.hpp>
+#include <kelvanor/common/server_keyed_flat_map.hpp>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
+
+extern char** environ;
 
 namespace seeded_hash_test {
 namespace {
@@ -17,8 +32,14 @@ using kelvanor::common::draw_hash_seed;
 using kelvanor::common::hash_seed;
 using kelvanor::common::HashSeed;
 using kelvanor::common::SeededHash;
+using kelvanor::common::ServerKeyedFlatMap;
 using kelvanor::common::ServerKeyedMap;
 using kelvanor::common::ServerKeyedSet;
+
+// A hasher call that may throw makes the standard containers keep each
+// key's hash in its node.
+static_assert(noexcept(std::declval<const SeededHash<std::uint32_t>&>()(1U)));
+static_assert(noexcept(std::declval<const SeededHash<std::string>&>()(std::string_view("a"))));
 
 constexpr std::size_t kKeys = 10'000;
 
@@ -64,6 +85,67 @@ TEST(SeededHash, KeysChosenToCollideSpreadOverTheBuckets) {
   ServerKeyedSet<std::string> names;
   for (std::size_t i = 0; i < kKeys; ++i) names.insert("Name" + std::to_string(i));
   EXPECT_LE(largest_bucket(names), 16u);
+
+  // The open-addressing table places a key by its hash's top bits: the
+  // same keys spread over its groups of fifteen places too.
+  ServerKeyedFlatMap<std::uint32_t, std::uint32_t> flat;
+  for (std::size_t i = 0; i < kKeys; ++i) flat.emplace(static_cast<std::uint32_t>(i * buckets), 0);
+  const auto bits = static_cast<unsigned>(std::bit_width(flat.bucket_count() / 15) - 1);
+  std::unordered_map<std::uint64_t, std::size_t> per_group;
+  std::size_t fullest = 0;
+  for (const auto& [key, value] : flat) {
+    fullest = std::max(fullest, ++per_group[flat.hash_function()(key) >> (64U - bits)]);
+  }
+  EXPECT_LE(fullest, 48u) << "of " << (1U << bits) << " groups";
+}
+
+// Set for a run of this program that another test starts: the file the run
+// writes its seed to.
+constexpr const char* kSeedOut = "KELVANOR_TEST_HASH_SEED_OUT";
+
+// The part of a run that another test starts: writes the process's seed
+// where it was told.
+TEST(HashSeed, WrittenWhereARunIsTold) {
+  const char* out = std::getenv(kSeedOut);
+  if (out == nullptr) GTEST_SKIP() << "only in a run that EachProcessDrawsItsOwn starts";
+  std::ofstream(out) << hash_seed().first << ' ' << hash_seed().second << '\n';
+}
+
+// Two more runs of this program draw two seeds other than this one's: a
+// seed fixed in the program would let a server work out its ids once for
+// every player.
+TEST(HashSeed, EachProcessDrawsItsOwn) {
+  const auto self = std::filesystem::read_symlink("/proc/self/exe");
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("seed_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::array<HashSeed, 2> seeds{};
+  for (std::size_t run = 0; run < seeds.size(); ++run) {
+    const auto out = folder / ("seed" + std::to_string(run));
+    std::vector<std::string> env_texts{std::string(kSeedOut) + "=" + out.string()};
+    for (char** e = environ; *e != nullptr; ++e) env_texts.emplace_back(*e);
+    std::vector<char*> env;
+    for (auto& text : env_texts) env.push_back(text.data());
+    env.push_back(nullptr);
+    std::string program = self.string();
+    std::string filter = "--gtest_filter=HashSeed.WrittenWhereARunIsTold";
+    std::array<char*, 3> argv{program.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), env.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::ifstream in(out);
+    ASSERT_TRUE(in >> seeds[run].first >> seeds[run].second) << "run " << run << " wrote no seed";
+  }
+  std::filesystem::remove_all(folder);
+  EXPECT_NE(seeds[0], seeds[1]);
+  EXPECT_NE(seeds[0], hash_seed());
+  EXPECT_NE(seeds[1], hash_seed());
 }
 
 // The process draws one seed and keeps it; a fresh draw gives another, and

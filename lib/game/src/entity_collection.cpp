@@ -31,17 +31,22 @@ std::optional<std::string> non_empty(std::string_view text) {
 void EntityCollection::insert(Entity unit) {
   const auto id = unit.id;
   if (unit.just_spawned) spawned_.push_back(id);
-  units_.insert_or_assign(id, std::move(unit));
+  const auto [slot, added] = slots_.try_emplace(id, static_cast<std::uint32_t>(units_.size()));
+  if (added) {
+    units_.push_back(std::make_unique<Entity>(std::move(unit)));
+  } else {
+    *units_[slot->second] = std::move(unit);
+  }
 }
 
 const Entity* EntityCollection::get(std::uint32_t id) const {
-  const auto found = units_.find(id);
-  return found == units_.end() ? nullptr : &found->second;
+  const auto found = slots_.find(id);
+  return found == slots_.end() ? nullptr : units_[found->second].get();
 }
 
 Entity* EntityCollection::get_mut(std::uint32_t id) {
-  const auto found = units_.find(id);
-  return found == units_.end() ? nullptr : &found->second;
+  const auto found = slots_.find(id);
+  return found == slots_.end() ? nullptr : units_[found->second].get();
 }
 
 std::optional<Entity> EntityCollection::remove(std::uint32_t id) {
@@ -49,10 +54,18 @@ std::optional<Entity> EntityCollection::remove(std::uint32_t id) {
     for (const auto account : accounts->second) aliases_.erase(account);
     accounts_of_.erase(accounts);
   }
-  const auto found = units_.find(id);
-  if (found == units_.end()) return std::nullopt;
-  std::optional<Entity> removed(std::move(found->second));
-  units_.erase(found);
+  const auto found = slots_.find(id);
+  if (found == slots_.end()) return std::nullopt;
+  const auto slot = found->second;
+  slots_.erase(found);
+  std::optional<Entity> removed(std::move(*units_[slot]));
+  // The last unit's place in the array takes the freed one: one pointer
+  // moved and one table entry written, wherever the removed unit lay.
+  if (slot + 1 != units_.size()) {
+    units_[slot] = std::move(units_.back());
+    slots_[units_[slot]->id] = slot;
+  }
+  units_.pop_back();
   return removed;
 }
 
@@ -67,6 +80,7 @@ std::uint16_t EntityCollection::player_job() const {
 
 void EntityCollection::clear() {
   units_.clear();
+  slots_.clear();
   spawned_.clear();
   aliases_.clear();
   accounts_of_.clear();
@@ -76,12 +90,15 @@ void EntityCollection::clear() {
 void EntityCollection::clear_non_player() {
   if (!player_) {
     units_.clear();
+    slots_.clear();
     aliases_.clear();
     accounts_of_.clear();
     return;
   }
   const auto keep = *player_;
-  std::erase_if(units_, [keep](const auto& unit) { return unit.first != keep; });
+  std::erase_if(units_, [keep](const auto& unit) { return unit->id != keep; });
+  slots_.clear();
+  if (!units_.empty()) slots_.emplace(keep, 0U);
   std::erase_if(aliases_, [keep](const auto& alias) { return alias.second != keep; });
   std::erase_if(accounts_of_, [keep](const auto& unit) { return unit.first != keep; });
 }

@@ -39,7 +39,7 @@ EntityCollection populated() {
 
 std::set<std::uint32_t> ids_of(const EntityCollection& units) {
   std::set<std::uint32_t> ids;
-  for (const auto& [id, unit] : units.iter()) ids.insert(id);
+  for (const auto& unit : units.iter()) ids.insert(unit.id);
   return ids;
 }
 
@@ -100,6 +100,62 @@ TEST(EntityCollection, AliasesFollowTheirUnits) {
   EXPECT_EQ(units.resolve_key(2000001), 2000001u);
 }
 
+// Units leave from the first place, the last, the middle and in a shuffled
+// order: each that stays is found by its id at the address it had when it
+// came, whatever came or went since, and the walk holds exactly those.
+TEST(EntityCollection, RemovalsAnywhereLeaveTheOthersFoundWhereTheyWere) {
+  constexpr std::uint32_t kUnits = 40;
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> order;  // ids in the order they leave
+  };
+  std::vector<std::uint32_t> shuffled;
+  for (std::uint32_t i = 0; i < kUnits; ++i) shuffled.push_back((i * 17) % kUnits);
+  std::vector<std::uint32_t> from_first;
+  std::vector<std::uint32_t> from_last;
+  std::vector<std::uint32_t> middle;
+  std::vector<std::uint32_t> left;
+  for (std::uint32_t i = 0; i < kUnits; ++i) {
+    from_first.push_back(i);
+    from_last.push_back(kUnits - 1 - i);
+    left.push_back(i);
+  }
+  while (!left.empty()) {
+    const auto at = left.begin() + static_cast<std::ptrdiff_t>(left.size() / 2);
+    middle.push_back(*at);
+    left.erase(at);
+  }
+  for (const Case& c : {Case{"first", from_first}, Case{"last", from_last}, Case{"middle", middle},
+                        Case{"shuffled", shuffled}}) {
+    SCOPED_TRACE(c.name);
+    EntityCollection units;
+    std::vector<const Entity*> at(kUnits);
+    for (std::uint32_t i = 0; i < kUnits; ++i) {
+      units.insert(unit_at(1000 + i, EntityType::Monster, 1, 1));
+      at[i] = units.get(1000 + i);
+    }
+    std::set<std::uint32_t> staying;
+    for (std::uint32_t i = 0; i < kUnits; ++i) staying.insert(1000 + i);
+    for (const auto gone : c.order) {
+      const auto removed = units.remove(1000 + gone);
+      ASSERT_TRUE(removed);
+      EXPECT_EQ(removed->id, 1000 + gone);
+      staying.erase(1000 + gone);
+      EXPECT_EQ(units.get(1000 + gone), nullptr);
+      for (const auto id : staying) {
+        ASSERT_EQ(units.get(id), at[id - 1000]) << id;
+        EXPECT_EQ(units.get(id)->id, id);
+      }
+      EXPECT_EQ(ids_of(units), staying);
+      // A unit coming in between moves none of the others.
+      units.insert(unit_at(5000, EntityType::Npc, 2, 2));
+      for (const auto id : staying) ASSERT_EQ(units.get(id), at[id - 1000]) << id;
+      ASSERT_TRUE(units.remove(5000));
+    }
+    EXPECT_TRUE(units.iter().empty());
+  }
+}
+
 TEST(EntityCollection, ClearNonPlayerKeepsThePlayerAndItsAliases) {
   auto units = populated();
   units.register_account_id(2000001, 1);
@@ -128,7 +184,7 @@ TEST(EntityCollection, JustSpawnedEndsWithTheFrame) {
   auto units = populated();
   units.remove(4);
   units.clear_just_spawned_flags();
-  for (const auto& [id, unit] : units.iter()) EXPECT_FALSE(unit.just_spawned) << id;
+  for (const auto& unit : units.iter()) EXPECT_FALSE(unit.just_spawned) << unit.id;
 
   // A unit inserted again, or replaced, is new for one more frame; the
   // units that were already there stay old.
@@ -139,7 +195,7 @@ TEST(EntityCollection, JustSpawnedEndsWithTheFrame) {
   EXPECT_FALSE(units.get(1)->just_spawned);
   units.remove(2);
   units.clear_just_spawned_flags();
-  for (const auto& [id, unit] : units.iter()) EXPECT_FALSE(unit.just_spawned) << id;
+  for (const auto& unit : units.iter()) EXPECT_FALSE(unit.just_spawned) << unit.id;
 }
 
 TEST(EntityCollection, HiddenUnitsDropTheirChatBubbles) {

@@ -30,6 +30,7 @@
 #include <kelvanor/renderer/sprite_projection.hpp>
 #include <kelvanor/ui_core/draw_data.hpp>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -61,13 +62,13 @@ inline constexpr std::uint16_t kHoveringJob = 4048;
 inline constexpr std::uint8_t kFrozenOverlay = 3;
 
 // Painter's order: a stable sort, far to near. An item goes before another
-// only when its depth is strictly greater, so equal depths and NaN keep
-// their input order. `depth_of` maps an item to its depth.
+// only when `before` says so, so the items it leaves unordered (equal
+// depths, NaN) keep their input order.
 //
 // A merge sort of our own: a standard stable sort would need a strict weak
 // order, which `>` over NaN is not.
-template <class T, class DepthOf>
-void sort_by_depth(std::span<T> items, DepthOf depth_of) {
+template <class T, class Before>
+void sort_far_to_near(std::span<T> items, Before before) {
   constexpr std::size_t kRun = 16;
   const std::size_t n = items.size();
   // Insertion sort of each short run.
@@ -76,7 +77,7 @@ void sort_by_depth(std::span<T> items, DepthOf depth_of) {
     for (std::size_t i = start + 1; i < end; ++i) {
       T moving = std::move(items[i]);
       std::size_t j = i;
-      while (j > start && depth_of(moving) > depth_of(items[j - 1])) {
+      while (j > start && before(moving, items[j - 1])) {
         items[j] = std::move(items[j - 1]);
         --j;
       }
@@ -92,10 +93,9 @@ void sort_by_depth(std::span<T> items, DepthOf depth_of) {
       std::size_t a = left;
       std::size_t b = mid;
       std::size_t out = left;
-      // The right run's item goes first only when strictly farther.
+      // The right run's item goes first only when it goes strictly before.
       while (a < mid && b < right) {
-        buffer[out++] =
-            depth_of(items[b]) > depth_of(items[a]) ? std::move(items[b++]) : std::move(items[a++]);
+        buffer[out++] = before(items[b], items[a]) ? std::move(items[b++]) : std::move(items[a++]);
       }
       while (a < mid) buffer[out++] = std::move(items[a++]);
       while (b < right) buffer[out++] = std::move(items[b++]);
@@ -104,8 +104,34 @@ void sort_by_depth(std::span<T> items, DepthOf depth_of) {
   }
 }
 
+// Far to near by depth alone: an item goes before another only when its
+// depth is strictly greater. `depth_of` maps an item to its depth.
+template <class T, class DepthOf>
+void sort_by_depth(std::span<T> items, DepthOf depth_of) {
+  sort_far_to_near(items, [&](const T& a, const T& b) { return depth_of(a) > depth_of(b); });
+}
+
+// One list's entries far to near; at one depth (two units or two items on
+// one spot) the lower id goes first, so which is drawn on top and which a
+// click finds is the same from one start to the next, whatever order the
+// list was built in. NaN depths keep their input order.
 inline void sort_by_depth(std::span<RenderEntry> entries) {
-  sort_by_depth(entries, [](const RenderEntry& e) { return e.depth; });
+  sort_far_to_near(entries, [](const RenderEntry& a, const RenderEntry& b) {
+    return a.depth > b.depth || (a.depth == b.depth && a.id < b.id);
+  });
+}
+
+// The entries of a map keyed by id, by rising id: of two things on one
+// spot (two ground texts, two marks) the same is drawn over the other from
+// one start to the next, whatever order the map holds them in.
+template <class Map>
+[[nodiscard]] std::vector<const typename Map::value_type*> by_rising_id(const Map& map) {
+  std::vector<const typename Map::value_type*> entries;
+  entries.reserve(map.size());
+  for (const auto& entry : map) entries.push_back(&entry);
+  std::sort(entries.begin(), entries.end(),
+            [](const auto* a, const auto* b) { return a->first < b->first; });
+  return entries;
 }
 
 // One painter's order over the three lists, as references into them: far to

@@ -11,6 +11,12 @@
 // the generated enumerations (anything with an `index()`) by their index.
 // `ServerKeyedMap` and `ServerKeyedSet` are the containers spelled with it.
 //
+// A hasher call cannot throw (`noexcept`): the standard containers then
+// keep no copy of each key's hash in its node, and the mix is cheaper to
+// redo than a node is to make larger. The mix spreads every bit of the key
+// over the whole result, which open-addressing tables that place a key by
+// its top bits can rely on (`is_avalanching`, server_keyed_flat_map.hpp).
+//
 // Owns: `HashSeed`, `draw_hash_seed`, `hash_seed`, `SeededHash`,
 // `ServerKeyedMap`, `ServerKeyedSet`. Threads: any; the seed is drawn at its
 // first use and never changes. Failure: none; where the system's random
@@ -42,7 +48,7 @@ struct HashSeed {
 [[nodiscard]] const HashSeed& hash_seed();
 
 // The seeded mix of a 64-bit key: a bijection for each seed.
-[[nodiscard]] constexpr std::uint64_t mix_key(std::uint64_t key, const HashSeed& seed) {
+[[nodiscard]] constexpr std::uint64_t mix_key(std::uint64_t key, const HashSeed& seed) noexcept {
   std::uint64_t x = key ^ seed.first;
   x = (x ^ (x >> 30U)) * 0xbf58476d1ce4e5b9ULL;
   x ^= seed.second;
@@ -50,7 +56,7 @@ struct HashSeed {
   return x ^ (x >> 31U);
 }
 // The seeded hash of a text's bytes.
-[[nodiscard]] std::uint64_t hash_text(std::string_view text, const HashSeed& seed);
+[[nodiscard]] std::uint64_t hash_text(std::string_view text, const HashSeed& seed) noexcept;
 
 namespace seeded_hash_detail {
 template <class K>
@@ -70,10 +76,12 @@ class SeededHash {
                 "(index()) or std::string");
 
  public:
+  using is_avalanching = std::true_type;
+
   SeededHash() : seed_(hash_seed()) {}
   explicit SeededHash(const HashSeed& seed) : seed_(seed) {}
 
-  [[nodiscard]] std::size_t operator()(const K& key) const {
+  [[nodiscard]] std::size_t operator()(const K& key) const noexcept {
     if constexpr (seeded_hash_detail::Indexed<K>) {
       return static_cast<std::size_t>(mix_key(static_cast<std::uint64_t>(key.index()), seed_));
     } else {
@@ -96,17 +104,18 @@ template <>
 class SeededHash<std::string> {
  public:
   using is_transparent = void;
+  using is_avalanching = std::true_type;
 
   SeededHash() : seed_(hash_seed()) {}
   explicit SeededHash(const HashSeed& seed) : seed_(seed) {}
 
-  [[nodiscard]] std::size_t operator()(std::string_view text) const {
+  [[nodiscard]] std::size_t operator()(std::string_view text) const noexcept {
     return static_cast<std::size_t>(hash_text(text, seed_));
   }
-  [[nodiscard]] std::size_t operator()(const std::string& text) const {
+  [[nodiscard]] std::size_t operator()(const std::string& text) const noexcept {
     return (*this)(std::string_view(text));
   }
-  [[nodiscard]] std::size_t operator()(const char* text) const {
+  [[nodiscard]] std::size_t operator()(const char* text) const noexcept {
     return (*this)(std::string_view(text));
   }
 

@@ -3,6 +3,14 @@
 // name a player by account id). The event handling changes units through
 // the operations below as server messages arrive.
 //
+// The units are held in one array in the order they came, a unit that
+// leaves giving its place in it to the last one; a seeded table holds only
+// each id's place. So a lookup reads a small table, and neither an insert
+// nor a removal costs more than a constant, whatever ids a server picks.
+// Each unit is allocated once, when it comes, and stays where it is until
+// it leaves: a reference to a unit holds across every insert and every
+// removal of another unit.
+//
 // Owns: `EntityCollection`. Threads: main thread only.
 // Failure: none. An operation on an id the collection does not hold changes
 // nothing and reports nothing (none or false); texts handed to it are
@@ -10,9 +18,14 @@
 #pragma once
 
 #include <kelvanor/common/seeded_hash.hpp>
+#include <kelvanor/common/server_keyed_flat_map.hpp>
 #include <kelvanor/game/entity.hpp>
 
+#include <boost/iterator/indirect_iterator.hpp>
+#include <boost/range/iterator_range.hpp>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +39,13 @@ namespace kelvanor::game {
 
 class EntityCollection {
  public:
-  using Units = common::ServerKeyedMap<std::uint32_t, Entity>;
+  // Each unit id's place among the units.
+  using Slots = common::ServerKeyedFlatMap<std::uint32_t, std::uint32_t>;
+  using Storage = std::vector<std::unique_ptr<Entity>>;
+  // The units as references, in the array's order.
+  using Units = boost::iterator_range<boost::indirect_iterator<Storage::iterator>>;
+  using ConstUnits =
+      boost::iterator_range<boost::indirect_iterator<Storage::const_iterator, const Entity>>;
 
   // Stores the unit under its id, replacing a unit with the same id.
   void insert(Entity unit);
@@ -43,9 +62,19 @@ class EntityCollection {
   // The local player's class, 0 without a player unit.
   [[nodiscard]] std::uint16_t player_job() const;
 
-  // Every unit, in no defined order.
-  [[nodiscard]] const Units& iter() const { return units_; }
-  [[nodiscard]] Units& iter() { return units_; }
+  // Every unit: in the order they came, save that a removal moves the last
+  // unit into the place it frees (the same messages give the same order).
+  // A unit's `id` is its key: change it only through `insert`.
+  [[nodiscard]] ConstUnits iter() const {
+    return {boost::make_indirect_iterator(units_.cbegin()),
+            boost::make_indirect_iterator(units_.cend())};
+  }
+  [[nodiscard]] Units iter() {
+    return {boost::make_indirect_iterator(units_.begin()),
+            boost::make_indirect_iterator(units_.end())};
+  }
+  // The id table, for the checks that what a server picks spreads over it.
+  [[nodiscard]] const Slots& slots() const { return slots_; }
 
   // Forgets every unit, alias and the player id.
   void clear();
@@ -102,7 +131,8 @@ class EntityCollection {
   [[nodiscard]] std::optional<movement::CellPoint> cell_of(std::uint32_t id) const;
 
   std::optional<std::uint32_t> player_;
-  Units units_;
+  Storage units_;
+  Slots slots_;
   common::ServerKeyedMap<std::uint32_t, std::uint32_t> aliases_;
   // The same aliases by unit, so that a unit leaving finds its own without
   // a pass over every alias.

@@ -5,9 +5,8 @@
 // clock in seconds.
 #pragma once
 
-#include <kelvanor/common/seeded_hash.hpp>
-
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace kelvanor::game::minimap_mark {
@@ -21,7 +20,9 @@ struct MinimapMarkEntry {
 
 class MinimapMarks {
  public:
-  using Marks = common::ServerKeyedMap<std::uint8_t, MinimapMarkEntry>;
+  // By id: marks on one spot are drawn in one order from start to start.
+  // At most 256 of them.
+  using Marks = std::map<std::uint8_t, MinimapMarkEntry>;
 
   static constexpr float kTimedMarkSeconds = 15.0f;
 
@@ -31,7 +32,7 @@ class MinimapMarks {
              std::uint32_t colour, float now);
   // Removes the marks whose time is up (expiry not later than now).
   void prune(float now);
-  // All marks by id, in no particular order.
+  // All marks, by id.
   [[nodiscard]] const Marks& iter() const { return marks_; }
   void clear() { marks_.clear(); }
 

@@ -22,7 +22,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kelvanor::renderer {
@@ -69,12 +68,9 @@ class TextureCache {
   [[nodiscard]] const std::vector<std::string>& world_names() const { return world_names_; }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
+  // Names carry numbers a server picks (guild, emblem and unit ids).
   template <typename T>
-  using NameMap = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
+  using NameMap = common::ServerKeyedMap<std::string, T>;
 
   RenderDevice& device_;
   std::vector<std::string> world_names_;
