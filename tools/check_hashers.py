@@ -188,9 +188,10 @@ def covered_by(path: str, listed: dict[str, int]) -> str | None:
     return None
 
 
-# The words a file must hold for any container of it to be one (the
-# shared reader skips the others before any expression runs).
-WORDS = ("unordered_",)
+# The words a file must hold for any fault of it to be found: a container,
+# or `std::hash` called by a hasher of one's own (the shared reader skips the
+# others before any expression runs).
+WORDS = ("unordered_", "hash")
 
 
 def check(root: str) -> list[str]:
