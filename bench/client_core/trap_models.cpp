@@ -30,7 +30,7 @@ using client_core::App;
 using client_core::EventLoop;
 
 constexpr std::uint32_t kTraps = 10000;
-constexpr std::uint16_t kCentre = 2;
+constexpr std::uint16_t kTrapCentre = 2;
 
 enum Kind : int { kGood, kCutInArchive, kCutLoose, kBuildsNothing };
 
@@ -89,8 +89,8 @@ struct TrapScene {
     constexpr std::uint32_t kPlayer = 2000000;
     state.world.entities.set_player_id(kPlayer);
     state.world.entities.insert(
-        game::Entity::new_player(kPlayer, 0, 1, 1, 0, 0, 0, 0, 0, 0, kCentre, kCentre, 0));
-    app->handle_map_changed("bench_traps.gat", kCentre, kCentre);
+        game::Entity::new_player(kPlayer, 0, 1, 1, 0, 0, 0, 0, 0, 0, kTrapCentre, kTrapCentre, 0));
+    app->handle_map_changed("bench_traps.gat", kTrapCentre, kTrapCentre);
     state.session.screen = client_core::screen::kInGame;
     if (!state.session.map_loaded) app.reset();
   }

@@ -22,7 +22,7 @@ void QuestListReplacesTheLog(benchmark::State& state) {
   for (auto _ : state) {
     log.clear();
     for (std::uint32_t i = 0; i < records; ++i) log.set_list_entry(1000 + i, i % 3 != 0);
-    benchmark::DoNotOptimize(log.quests().data());
+    benchmark::DoNotOptimize(&log.quests());
   }
   state.SetItemsProcessed(state.iterations() * records);
 }
@@ -39,7 +39,7 @@ void QuestMissionsOfHeldQuests(benchmark::State& state) {
   }
   for (auto _ : state) {
     for (const auto& mission : missions) log.set_mission(mission);
-    benchmark::DoNotOptimize(log.quests().data());
+    benchmark::DoNotOptimize(&log.quests());
   }
   state.SetItemsProcessed(state.iterations() * records);
 }
