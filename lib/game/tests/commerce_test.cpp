@@ -136,7 +136,9 @@ TEST(CharNameCache, TheOldestAskedNameNoLongerNeededGivesWay) {
     EXPECT_EQ(cache.get(id), "Nome " + std::to_string(id));
     EXPECT_FALSE(cache.get(gone));
     for (const std::uint32_t later : {1U, 3U, 5U}) {
-      if (later > gone) EXPECT_TRUE(cache.get(later)) << later;
+      if (later > gone) {
+        EXPECT_TRUE(cache.get(later)) << later;
+      }
     }
   }
   ask(3 * bound, 5000);
