@@ -73,10 +73,11 @@ UnitFrames::Entry* UnitFrames::find(std::uint32_t id) {
   return it != units.end() && it->second.listed == lists ? &it->second : nullptr;
 }
 
-std::vector<RenderEntry> unit_render_list(
-    const ProjectionView& view, const game::EntityCollection& units, const SpriteCaches& sprites,
-    const common::ServerKeyedMap<std::uint32_t, formats::act::SpriteAnimationState>& clocks,
-    UnitFrames& frames, const SkinnedDraws* skinned) {
+std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
+                                          const game::EntityCollection& units,
+                                          const SpriteCaches& sprites,
+                                          const AnimationClocks& clocks, UnitFrames& frames,
+                                          const SkinnedDraws* skinned) {
   std::vector<RenderEntry> out;
   out.reserve(units.iter().size());
   const std::uint64_t list = ++frames.lists;
@@ -144,7 +145,8 @@ std::vector<RenderEntry> unit_render_list(
         entry.scale, view.width, frame->frame);
     set_pick_box(entry, measured.pick_bounds, measured.head_offset);
   }
-  std::erase_if(frames.units, [list](const auto& unit) { return unit.second.listed != list; });
+  boost::unordered::erase_if(frames.units,
+                             [list](const auto& unit) { return unit.second.listed != list; });
   sort_by_depth(std::span<RenderEntry>(out));
   return out;
 }

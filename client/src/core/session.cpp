@@ -238,8 +238,8 @@ void App::clear_map_actors() {
   assets.scene_storage.unit_frames.units.clear();
   sprites.gr2_instances.clear();
   sprites.no_model.clear();
-  std::erase_if(game.sprite_animation_clocks,
-                [&](const auto& clock) { return clock.first != player_id; });
+  boost::unordered::erase_if(game.sprite_animation_clocks,
+                             [&](const auto& clock) { return clock.first != player_id; });
   if (view.renderer) view.renderer->skinned_instances().clear();
   if (assets.model_loader) assets.model_loader->invalidate();
   entities.clear_non_player();

@@ -13,6 +13,7 @@
 #include <kelvanor/client_core/frame.hpp>
 #include <kelvanor/client_core/game_state.hpp>
 #include <kelvanor/common/seeded_hash.hpp>
+#include <kelvanor/common/server_keyed_flat_map.hpp>
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
@@ -163,6 +164,12 @@ struct ProjectionView {
 // the same result, a NaN included.
 inline std::uint32_t bits_of(float f) { return std::bit_cast<std::uint32_t>(f); }
 
+// Each unit's sprite animation clock, by unit id. Read and written every
+// frame for every unit, so held in the open-addressing form: no reference
+// into it is kept across an insert or an erase.
+using AnimationClocks =
+    common::ServerKeyedFlatMap<std::uint32_t, formats::act::SpriteAnimationState>;
+
 // The composed frame of each unit with a sprite, from the render list that
 // measured it to the scene that draws it: a unit standing still is laid
 // out once a frame. Entries of units a render list no longer lists go.
@@ -189,7 +196,9 @@ struct UnitFrames {
     renderer::sprite_projection::ScreenProjection placed;
     renderer::Float2 placed_ground_gradient{};
   };
-  common::ServerKeyedMap<std::uint32_t, Entry> units;
+  // Found for every unit every frame: the open-addressing form. Only the
+  // render list adds entries, and no entry is held across its next insert.
+  common::ServerKeyedFlatMap<std::uint32_t, Entry> units;
   std::uint64_t lists = 0;
   // The view the last list projected under (the camera's matrices, the
   // screen, the map), and a count that moves on whenever it changes.
@@ -214,8 +223,7 @@ using SkinnedDraws = std::map<std::uint32_t, renderer::Gr2ModelDraw>;
 // `frames` while it and the view stay put.
 [[nodiscard]] std::vector<RenderEntry> unit_render_list(
     const ProjectionView& view, const game::EntityCollection& units, const SpriteCaches& sprites,
-    const common::ServerKeyedMap<std::uint32_t, formats::act::SpriteAnimationState>& clocks,
-    UnitFrames& frames, const SkinnedDraws* skinned = nullptr);
+    const AnimationClocks& clocks, UnitFrames& frames, const SkinnedDraws* skinned = nullptr);
 
 // The pick rectangle and overhead anchor of a unit drawn as a skinned model,
 // from the model's measured screen box (left, top, right, bottom) and its
