@@ -235,7 +235,7 @@ void App::clear_map_actors() {
     }
   }
   sprites.unit_sprites.clear();
-  assets.scene_storage.unit_frames.units.clear();
+  assets.scene_storage.unit_frames.clear();
   sprites.gr2_instances.clear();
   sprites.no_model.clear();
   boost::unordered::erase_if(game.sprite_animation_clocks,
@@ -314,7 +314,7 @@ bool App::load_map(std::string_view name) {
   session.walk_grid = std::move(data->gat);
   session.lightmap = std::move(data->lightmap);
   // The units' entries keep light of the last map.
-  assets.scene_storage.unit_frames.units.clear();
+  assets.scene_storage.unit_frames.clear();
 
   const bool was_indoor = session.indoor;
   session.indoor = data->indoor;

@@ -173,8 +173,16 @@ using AnimationClocks =
 // The composed frame of each unit with a sprite, from the render list that
 // measured it to the scene that draws it: a unit standing still is laid
 // out once a frame. Entries of units a render list no longer lists go.
+//
+// Each entry lies at its unit's place among the collection's units, so the
+// render list, walking the units in that order, reads the entries in order
+// too, and a unit's entry is found through the collection's own id table.
+// A removal moves the last unit to another place: its entry there is made
+// anew, once.
 struct UnitFrames {
   struct Entry {
+    // The unit whose entry this is; none for a place no unit's entry holds.
+    std::optional<std::uint32_t> id;
     renderer::SpriteComposition frame;
     // The sprite composed, kept alive while its composition is kept: a
     // new sprite never takes its place in memory and passes for it.
@@ -196,9 +204,7 @@ struct UnitFrames {
     renderer::sprite_projection::ScreenProjection placed;
     renderer::Float2 placed_ground_gradient{};
   };
-  // Found for every unit every frame: the open-addressing form. Only the
-  // render list adds entries, and no entry is held across its next insert.
-  common::ServerKeyedFlatMap<std::uint32_t, Entry> units;
+  std::vector<Entry> places;
   std::uint64_t lists = 0;
   // The view the last list projected under (the camera's matrices, the
   // screen, the map), and a count that moves on whenever it changes.
@@ -207,8 +213,14 @@ struct UnitFrames {
   std::array<std::uint32_t, 5> view_coords{};
   std::uint64_t views = 0;
 
-  // The unit's entry; none when no render list measured it.
-  [[nodiscard]] Entry* find(std::uint32_t id);
+  // The entry at `place` for unit `id`, made anew when it held none or
+  // another unit's; every earlier address into `places` may move.
+  Entry& entry_at(std::size_t place, std::uint32_t id);
+  // The unit's entry; none when the last render list did not measure it.
+  [[nodiscard]] Entry* find(const game::EntityCollection& units, std::uint32_t id);
+  // No entry holds a unit (nor its sprite).
+  [[nodiscard]] bool empty() const;
+  void clear() { places.clear(); }
 };
 
 // The renderer's skinned-model instances by unit id.
