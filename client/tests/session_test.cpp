@@ -131,9 +131,9 @@ std::vector<Field> session_fields() {
       {"unit sprites", [](App& a) { a.game.game_state.sprites.unit_sprites[7] = S{}; },
        [](const App& a) { return gs(a).sprites.unit_sprites.empty(); }, kAfterEveryWay},
       // The frames composed last hold their sprites alive.
-      {"composed unit frames", [](App& a) { a.assets.scene_storage.unit_frames.units[7] = {}; },
-       [](const App& a) { return a.assets.scene_storage.unit_frames.units.empty(); },
-       kAfterEveryWay},
+      {"composed unit frames",
+       [](App& a) { (void)a.assets.scene_storage.unit_frames.entry_at(0, 7); },
+       [](const App& a) { return a.assets.scene_storage.unit_frames.empty(); }, kAfterEveryWay},
       {"carts", [](App& a) { a.game.game_state.sprites.carts[7] = nullptr; },
        [](const App& a) { return gs(a).sprites.carts.empty(); }, kAfterEveryWay},
       {"named sprites", [](App& a) { a.game.game_state.sprites.by_name["x"] = S{}; },
@@ -599,7 +599,7 @@ TEST(SessionChange, ClearMapActorsKeepsThePlayerAndItsSprite) {
   const auto sprite = std::shared_ptr<UnitSprite>(std::make_shared<int>(1), nullptr);
   state.sprites.unit_sprites[1] = sprite;
   state.sprites.unit_sprites[2] = sprite;
-  app->assets.scene_storage.unit_frames.units[2].sprite = sprite;
+  app->assets.scene_storage.unit_frames.entry_at(1, 2).sprite = sprite;
   state.sprites.carts[1] = nullptr;
   state.world.floor_items.insert_or_assign(4, {});
   state.companions.pet = 3;
@@ -612,7 +612,7 @@ TEST(SessionChange, ClearMapActorsKeepsThePlayerAndItsSprite) {
   EXPECT_EQ(state.world.entities.get(2), nullptr);
   EXPECT_EQ(state.sprites.unit_sprites.size(), 1U);
   EXPECT_TRUE(state.sprites.unit_sprites.contains(1));
-  EXPECT_TRUE(app->assets.scene_storage.unit_frames.units.empty()) << "a sprite held past its map";
+  EXPECT_TRUE(app->assets.scene_storage.unit_frames.empty()) << "a sprite held past its map";
   EXPECT_TRUE(state.sprites.carts.empty());
   EXPECT_TRUE(state.world.floor_items.empty());
   EXPECT_FALSE(state.companions.pet);

@@ -120,7 +120,7 @@ struct Scene {
   // render list does before the scene is drawn.
   void measure(const RenderEntry& entry) {
     auto& frames = app->assets.scene_storage.unit_frames;
-    auto& own = frames.units[entry.id];
+    auto& own = frames.entry_at(*state.world.entities.place_of(entry.id), entry.id);
     own.listed = ++frames.lists;
     own.sprite = state.sprites.unit_sprites.at(entry.id);
     const auto* unit = state.world.entities.get(entry.id);

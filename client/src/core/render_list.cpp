@@ -68,15 +68,33 @@ std::array<float, 2> App::logical_size() const {
   return {static_cast<float>(surface.width) / scale, static_cast<float>(surface.height) / scale};
 }
 
-UnitFrames::Entry* UnitFrames::find(std::uint32_t id) {
-  const auto it = units.find(id);
-  return it != units.end() && it->second.listed == lists ? &it->second : nullptr;
+UnitFrames::Entry& UnitFrames::entry_at(std::size_t place, std::uint32_t id) {
+  if (places.size() <= place) places.resize(place + 1);
+  auto& entry = places[place];
+  if (entry.id != id) {
+    entry = Entry{};
+    entry.id = id;
+  }
+  return entry;
 }
 
-std::vector<RenderEntry> unit_render_list(
-    const ProjectionView& view, const game::EntityCollection& units, const SpriteCaches& sprites,
-    const common::ServerKeyedMap<std::uint32_t, formats::act::SpriteAnimationState>& clocks,
-    UnitFrames& frames, const SkinnedDraws* skinned) {
+UnitFrames::Entry* UnitFrames::find(const game::EntityCollection& units, std::uint32_t id) {
+  const auto place = units.place_of(id);
+  if (!place || *place >= places.size()) return nullptr;
+  auto& entry = places[*place];
+  return entry.id == id && entry.listed == lists ? &entry : nullptr;
+}
+
+bool UnitFrames::empty() const {
+  return std::none_of(places.begin(), places.end(),
+                      [](const Entry& e) { return e.id.has_value(); });
+}
+
+std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
+                                          const game::EntityCollection& units,
+                                          const SpriteCaches& sprites,
+                                          const AnimationClocks& clocks, UnitFrames& frames,
+                                          const SkinnedDraws* skinned) {
   std::vector<RenderEntry> out;
   out.reserve(units.iter().size());
   const std::uint64_t list = ++frames.lists;
@@ -94,14 +112,17 @@ std::vector<RenderEntry> unit_render_list(
     frames.view_coords = coords;
     ++frames.views;
   }
+  std::size_t place = 0;
   for (const auto& unit : units.iter()) {
     const auto id = unit.id;
+    const auto at_place = place++;
     const auto position = unit.movement.position();
     const auto sprite = sprites.unit_sprites.find(id);
     const bool has_sprite = sprite != sprites.unit_sprites.end() && sprite->second;
     // The entry the last list left, whether or not this one lists it yet.
-    const auto kept = has_sprite ? frames.units.find(id) : frames.units.end();
-    auto* frame = kept != frames.units.end() ? &kept->second : nullptr;
+    auto* frame = has_sprite && at_place < frames.places.size() && frames.places[at_place].id == id
+                      ? &frames.places[at_place]
+                      : nullptr;
     const std::array<std::uint32_t, 2> at{bits_of(position.x), bits_of(position.y)};
     if (frame == nullptr || frame->placed_view != frames.views || frame->placed_at != at) {
       const auto p = projection::project_entity_screen(position.x, position.y, view.gat,
@@ -125,7 +146,7 @@ std::vector<RenderEntry> unit_render_list(
         }
         continue;
       }
-      if (frame == nullptr) frame = &frames.units[id];
+      if (frame == nullptr) frame = &frames.entry_at(at_place, id);
       frame->placed_view = frames.views;
       frame->placed_at = at;
       frame->placed = *p;
@@ -144,7 +165,11 @@ std::vector<RenderEntry> unit_render_list(
         entry.scale, view.width, frame->frame);
     set_pick_box(entry, measured.pick_bounds, measured.head_offset);
   }
-  std::erase_if(frames.units, [list](const auto& unit) { return unit.second.listed != list; });
+  // What this list did not measure goes, with the sprite it holds.
+  if (frames.places.size() > units.iter().size()) frames.places.resize(units.iter().size());
+  for (auto& entry : frames.places) {
+    if (entry.id && entry.listed != list) entry = UnitFrames::Entry{};
+  }
   sort_by_depth(std::span<RenderEntry>(out));
   return out;
 }

@@ -235,11 +235,11 @@ void App::clear_map_actors() {
     }
   }
   sprites.unit_sprites.clear();
-  assets.scene_storage.unit_frames.units.clear();
+  assets.scene_storage.unit_frames.clear();
   sprites.gr2_instances.clear();
   sprites.no_model.clear();
-  std::erase_if(game.sprite_animation_clocks,
-                [&](const auto& clock) { return clock.first != player_id; });
+  boost::unordered::erase_if(game.sprite_animation_clocks,
+                             [&](const auto& clock) { return clock.first != player_id; });
   if (view.renderer) view.renderer->skinned_instances().clear();
   if (assets.model_loader) assets.model_loader->invalidate();
   entities.clear_non_player();
@@ -314,7 +314,7 @@ bool App::load_map(std::string_view name) {
   session.walk_grid = std::move(data->gat);
   session.lightmap = std::move(data->lightmap);
   // The units' entries keep light of the last map.
-  assets.scene_storage.unit_frames.units.clear();
+  assets.scene_storage.unit_frames.clear();
 
   const bool was_indoor = session.indoor;
   session.indoor = data->indoor;

@@ -118,7 +118,7 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
   // The silhouette and the body share the composition of the unit's frame
   // the render list measured (unless the body is turned or raised); none
   // is kept from another unit.
-  auto* listed = storage.unit_frames.find(entry.id);
+  auto* listed = storage.unit_frames.find(state.world.entities, entry.id);
   auto& composed = listed != nullptr ? listed->frame : storage.unit;
   if (listed == nullptr) composed.sprite = nullptr;
 

@@ -49,6 +49,12 @@ Entity* EntityCollection::get_mut(std::uint32_t id) {
   return found == slots_.end() ? nullptr : units_[found->second].get();
 }
 
+std::optional<std::uint32_t> EntityCollection::place_of(std::uint32_t id) const {
+  const auto found = slots_.find(id);
+  if (found == slots_.end()) return std::nullopt;
+  return found->second;
+}
+
 std::optional<Entity> EntityCollection::remove(std::uint32_t id) {
   if (const auto accounts = accounts_of_.find(id); accounts != accounts_of_.end()) {
     for (const auto account : accounts->second) aliases_.erase(account);

@@ -165,7 +165,7 @@ struct CaptureRouletteAnimation {
 struct AppGame {
   GameState game_state;
   // Unit id to its sprite's animation clock.
-  common::ServerKeyedMap<std::uint32_t, formats::act::SpriteAnimationState> sprite_animation_clocks;
+  AnimationClocks sprite_animation_clocks;
   Xorshift32 random;
   CreationPreviewKey creation_preview_key;
   CaptureRouletteAnimation capture_roulette;

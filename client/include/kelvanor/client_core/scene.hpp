@@ -13,6 +13,7 @@
 #include <kelvanor/client_core/frame.hpp>
 #include <kelvanor/client_core/game_state.hpp>
 #include <kelvanor/common/seeded_hash.hpp>
+#include <kelvanor/common/server_keyed_flat_map.hpp>
 #include <kelvanor/effects/effect.hpp>
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
@@ -163,11 +164,25 @@ struct ProjectionView {
 // the same result, a NaN included.
 inline std::uint32_t bits_of(float f) { return std::bit_cast<std::uint32_t>(f); }
 
+// Each unit's sprite animation clock, by unit id. Read and written every
+// frame for every unit, so held in the open-addressing form: no reference
+// into it is kept across an insert or an erase.
+using AnimationClocks =
+    common::ServerKeyedFlatMap<std::uint32_t, formats::act::SpriteAnimationState>;
+
 // The composed frame of each unit with a sprite, from the render list that
 // measured it to the scene that draws it: a unit standing still is laid
 // out once a frame. Entries of units a render list no longer lists go.
+//
+// Each entry lies at its unit's place among the collection's units, so the
+// render list, walking the units in that order, reads the entries in order
+// too, and a unit's entry is found through the collection's own id table.
+// A removal moves the last unit to another place: its entry there is made
+// anew, once.
 struct UnitFrames {
   struct Entry {
+    // The unit whose entry this is; none for a place no unit's entry holds.
+    std::optional<std::uint32_t> id;
     renderer::SpriteComposition frame;
     // The sprite composed, kept alive while its composition is kept: a
     // new sprite never takes its place in memory and passes for it.
@@ -189,7 +204,7 @@ struct UnitFrames {
     renderer::sprite_projection::ScreenProjection placed;
     renderer::Float2 placed_ground_gradient{};
   };
-  common::ServerKeyedMap<std::uint32_t, Entry> units;
+  std::vector<Entry> places;
   std::uint64_t lists = 0;
   // The view the last list projected under (the camera's matrices, the
   // screen, the map), and a count that moves on whenever it changes.
@@ -198,8 +213,14 @@ struct UnitFrames {
   std::array<std::uint32_t, 5> view_coords{};
   std::uint64_t views = 0;
 
-  // The unit's entry; none when no render list measured it.
-  [[nodiscard]] Entry* find(std::uint32_t id);
+  // The entry at `place` for unit `id`, made anew when it held none or
+  // another unit's; every earlier address into `places` may move.
+  Entry& entry_at(std::size_t place, std::uint32_t id);
+  // The unit's entry; none when the last render list did not measure it.
+  [[nodiscard]] Entry* find(const game::EntityCollection& units, std::uint32_t id);
+  // No entry holds a unit (nor its sprite).
+  [[nodiscard]] bool empty() const;
+  void clear() { places.clear(); }
 };
 
 // The renderer's skinned-model instances by unit id.
@@ -214,8 +235,7 @@ using SkinnedDraws = std::map<std::uint32_t, renderer::Gr2ModelDraw>;
 // `frames` while it and the view stay put.
 [[nodiscard]] std::vector<RenderEntry> unit_render_list(
     const ProjectionView& view, const game::EntityCollection& units, const SpriteCaches& sprites,
-    const common::ServerKeyedMap<std::uint32_t, formats::act::SpriteAnimationState>& clocks,
-    UnitFrames& frames, const SkinnedDraws* skinned = nullptr);
+    const AnimationClocks& clocks, UnitFrames& frames, const SkinnedDraws* skinned = nullptr);
 
 // The pick rectangle and overhead anchor of a unit drawn as a skinned model,
 // from the model's measured screen box (left, top, right, bottom) and its

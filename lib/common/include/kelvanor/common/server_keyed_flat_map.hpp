@@ -5,9 +5,9 @@
 //
 // The one rule of its use: an insert or an erase may move every value, so
 // no reference, pointer or iterator into it is kept across either; look the
-// key up again. It therefore holds small values found by key (a unit's slot
-// in its dense storage, a kept per-unit record the frame reads and writes
-// in one step), never a value something else points into.
+// key up again. It therefore holds small values found by key (a unit's place
+// among the units, a unit's animation clock), never a value something else
+// points into.
 //
 // Owns: `ServerKeyedFlatMap`. Threads: as the map's owner. Failure: none
 // (allocation failure throws as any standard container does).

@@ -73,6 +73,9 @@ class EntityCollection {
     return {boost::make_indirect_iterator(units_.begin()),
             boost::make_indirect_iterator(units_.end())};
   }
+  // The unit's place in `iter()`; none when absent. A place holds until the
+  // next removal.
+  [[nodiscard]] std::optional<std::uint32_t> place_of(std::uint32_t id) const;
   // The id table, for the checks that what a server picks spreads over it.
   [[nodiscard]] const Slots& slots() const { return slots_; }
 
