@@ -20,6 +20,7 @@
 #include <kelvanor/client_core/ui/windows.hpp>
 #include <kelvanor/common/reported_once.hpp>
 #include <kelvanor/common/seeded_hash.hpp>
+#include <kelvanor/common/server_keyed_flat_map.hpp>
 #include <kelvanor/formats/act.hpp>
 #include <kelvanor/formats/gat.hpp>
 #include <kelvanor/formats/map_coordinates.hpp>
@@ -664,7 +665,10 @@ struct QuestMarker {
 };
 
 struct SpriteCaches {
-  common::ServerKeyedMap<std::uint32_t, std::shared_ptr<UnitSprite>> unit_sprites;
+  // Each unit's sprite, found several times a unit a frame: a flat table,
+  // so no iterator into it is kept across an insert or an erase (the
+  // sprites themselves stay where they are, behind their pointers).
+  common::ServerKeyedFlatMap<std::uint32_t, std::shared_ptr<UnitSprite>> unit_sprites;
   // The skinned model each unit shows, by unit id: the shared asset and the
   // unit's own playback values.
   common::ServerKeyedMap<std::uint32_t, game::gr2_model::Gr2ModelInstance> gr2_instances;
