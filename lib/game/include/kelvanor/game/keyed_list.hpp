@@ -90,7 +90,6 @@ class DirectIndex {
   void clear() {
     for (auto& page : pages_) std::vector<Entry>().swap(page);
   }
-  void reserve(std::size_t /*keys*/) {}
 
  private:
   static constexpr std::size_t kPage = 256;
@@ -365,7 +364,9 @@ class KeyedList {
   }
   void reindex() {
     index_.clear();
-    index_.reserve(rows_);
+    // A hashed index grows once; a table indexed by the key has no room
+    // to make ahead.
+    if constexpr (requires { index_.reserve(rows_); }) index_.reserve(rows_);
     for (std::size_t i = head_; i < slots_.size(); ++i) {
       if (slots_[i]) note_key(Traits::key_of(*slots_[i]), i);
     }
