@@ -1199,7 +1199,11 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
        [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          server.send_message(friend_accepted(id));
        },
-       [&](const App& a) { return gs(a).friends.friends().size(); }, "friends in the list"},
+       [&](const App& a) { return gs(a).friends.friends().size(); }, "friends in the list", true,
+       false,
+       [&](const App& a) {
+         return std::vector<std::size_t>{fullest_place(gs(a).friends.friends().index().table())};
+       }},
       {"party members", game::party::Party::kMaxMembers, none,
        [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcAddMemberToGroup2 m;
@@ -1207,8 +1211,11 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          m.character_name = test_support::chars<24>(U"Membro");
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).party ? gs(a).party->members.size() : 0; },
-       "party members"},
+       [&](const App& a) { return gs(a).party ? gs(a).party->members.size() : 0; }, "party members",
+       true, false,
+       [&](const App& a) {
+         return std::vector<std::size_t>{fullest_place(gs(a).party->members.index().table())};
+       }},
       {"guild positions", game::guild::PositionRows::kBound, none,
        [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcPositionIdNameInfo m;
@@ -1219,7 +1226,10 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          server.send_message(m);
        },
        [&](const App& a) { return gs(a).guild ? gs(a).guild->positions.size() : 0; },
-       "guild positions"},
+       "guild positions", true, false,
+       [&](const App& a) {
+         return std::vector<std::size_t>{fullest_place(gs(a).guild->positions.index().table())};
+       }},
       {"related guilds", game::guild::RelationRows::kBound, with_guild,
        [](HostileServer& server, std::uint32_t, std::uint32_t id) {
          pk::PacketZcAddRelatedGuild m;
@@ -1227,7 +1237,10 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          m.info.guildname = test_support::chars<24>(U"Outra");
          server.send_message(m);
        },
-       [&](const App& a) { return gs(a).guild->relations.size(); }, "related guilds"},
+       [&](const App& a) { return gs(a).guild->relations.size(); }, "related guilds", true, false,
+       [&](const App& a) {
+         return std::vector<std::size_t>{fullest_place(gs(a).guild->relations.index().table())};
+       }},
       {"expelled members", game::guild::BanRows::kBound, with_guild,
        [](HostileServer& server, std::uint32_t i, std::uint32_t) {
          pk::PacketZcAckBanGuildSso m;
@@ -1372,7 +1385,10 @@ TEST(HostileServer, WhatAZoneAddsUnaskedStopsAtItsBound) {
          }
          return known;
        },
-       "character names known"},
+       "character names known", true, false,
+       [&](const App& a) {
+         return std::vector<std::size_t>{fullest_place(gs(a).character.name_cache.held_names())};
+       }},
       {"hits due on one unit", game::scheduled_hit::ScheduledHitQueue::kMaxHits, with_unit_42,
        [](HostileServer& server, std::uint32_t, std::uint32_t) {
          pk::PacketZcNotifyAct m;

@@ -78,11 +78,10 @@ UnitFrames::Entry& UnitFrames::entry_at(std::size_t place, std::uint32_t id) {
   return entry;
 }
 
-UnitFrames::Entry* UnitFrames::find(const game::EntityCollection& units, std::uint32_t id) {
-  const auto place = units.place_of(id);
-  if (!place || *place >= places.size()) return nullptr;
-  auto& entry = places[*place];
-  return entry.id == id && entry.listed == lists ? &entry : nullptr;
+UnitFrames::Entry* UnitFrames::find(const RenderEntry& unit) {
+  if (unit.place >= places.size()) return nullptr;
+  auto& entry = places[unit.place];
+  return entry.id == unit.id && entry.listed == lists ? &entry : nullptr;
 }
 
 bool UnitFrames::empty() const {
@@ -133,6 +132,7 @@ std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
                                                                view.coords, projector);
       if (!has_sprite) {
         auto& entry = out.emplace_back(entry_from(*p, id, kEntryUnit));
+        entry.place = static_cast<std::uint32_t>(at_place);
         entry.ground_depth_gradient = gradient;
         if (const auto bounds = skinned_model_bounds(view, skinned, sprites, id, unit)) {
           const auto box = skinned_model_pick_box(*bounds, entry.x, entry.y, view.width);
@@ -153,16 +153,16 @@ std::vector<RenderEntry> unit_render_list(const ProjectionView& view,
       frame->placed_ground_gradient = gradient;
     }
     auto& entry = out.emplace_back(entry_from(frame->placed, id, kEntryUnit));
+    entry.place = static_cast<std::uint32_t>(at_place);
     entry.ground_depth_gradient = frame->placed_ground_gradient;
     const auto clock = clocks.find(id);
-    const auto animation =
-        clock != clocks.end() ? clock->second : formats::act::SpriteAnimationState{};
+    frame->animation = clock != clocks.end() ? clock->second : formats::act::SpriteAnimationState{};
     frame->listed = list;
     if (frame->sprite != sprite->second) frame->sprite = sprite->second;
     // The box measures the frame drawn, composed once for the scene too.
     const auto measured = sprite->second->measure(
-        animation, true, entry.view_direction, unit.head_direction, {entry.x, entry.y}, entry.depth,
-        entry.scale, view.width, frame->frame);
+        frame->animation, true, entry.view_direction, unit.head_direction, {entry.x, entry.y},
+        entry.depth, entry.scale, view.width, frame->frame);
     set_pick_box(entry, measured.pick_bounds, measured.head_offset);
   }
   // What this list did not measure goes, with the sprite it holds.

@@ -79,7 +79,7 @@ std::vector<RenderEntry> picking_copy(std::span<const RenderEntry> units_list,
   std::vector<RenderEntry> out;
   out.reserve(units_list.size());
   for (const auto& entry : units_list) {
-    const auto* unit = units.get(entry.id);
+    const auto* unit = units.at(entry.place, entry.id);
     bool keep = true;
     if (unit != nullptr) {
       const bool own = player && *player == entry.id;

@@ -93,10 +93,20 @@ std::array<float, 3> App::actor_light(float x, float y, UnitFrames::Entry* own) 
 
 void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
   const auto& state = game.game_state;
-  const auto* unit = state.world.entities.get(entry.id);
-  const auto it = state.sprites.unit_sprites.find(entry.id);
-  if (unit == nullptr || it == state.sprites.unit_sprites.end() || !it->second) return;
-  const auto& sprite = *it->second;
+  const auto* unit = state.world.entities.at(entry.place, entry.id);
+  auto& storage = assets.scene_storage;
+  // The silhouette and the body share the composition of the unit's frame
+  // the render list measured (unless the body is turned or raised), with
+  // the sprite and the animation it measured; none is kept from another
+  // unit.
+  auto* listed = storage.unit_frames.find(entry);
+  const renderer::EntitySprite* drawn = listed != nullptr ? listed->sprite.get() : nullptr;
+  if (drawn == nullptr) {
+    const auto it = state.sprites.unit_sprites.find(entry.id);
+    if (it != state.sprites.unit_sprites.end()) drawn = it->second.get();
+  }
+  if (unit == nullptr || drawn == nullptr) return;
+  const auto& sprite = *drawn;
 
   const auto player = state.world.entities.player_id();
   const bool own = player && *player == entry.id;
@@ -114,11 +124,6 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
   const bool sitting = unit->state == EntityState::Sitting;
   const std::uint16_t job = unit->class_;
   const Float2 at{entry.x, entry.y};
-  auto& storage = assets.scene_storage;
-  // The silhouette and the body share the composition of the unit's frame
-  // the render list measured (unless the body is turned or raised); none
-  // is kept from another unit.
-  auto* listed = storage.unit_frames.find(state.world.entities, entry.id);
   auto& composed = listed != nullptr ? listed->frame : storage.unit;
   if (listed == nullptr) composed.sprite = nullptr;
 
@@ -132,10 +137,13 @@ void App::draw_unit_entry(const RenderEntry& entry, ComposedFrame& frame) {
                       frame.shadows);
     }
   }
-  const auto clock = game.sprite_animation_clocks.find(entry.id);
-  const auto animation = clock != game.sprite_animation_clocks.end()
-                             ? clock->second
-                             : formats::act::SpriteAnimationState{};
+  formats::act::SpriteAnimationState animation;
+  if (listed != nullptr) {
+    animation = listed->animation;
+  } else if (const auto clock = game.sprite_animation_clocks.find(entry.id);
+             clock != game.sprite_animation_clocks.end()) {
+    animation = clock->second;
+  }
   // The silhouette after the body, which may compose the frame turned or
   // raised.
   const bool silhouette = shown->normal && shadow_ok && !dead;

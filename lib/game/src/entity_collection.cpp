@@ -28,16 +28,19 @@ std::optional<std::string> non_empty(std::string_view text) {
 
 }  // namespace
 
-void EntityCollection::insert(Entity unit) {
+template <class U>
+void EntityCollection::store(U&& unit) {
   const auto id = unit.id;
   if (unit.just_spawned) spawned_.push_back(id);
   const auto [slot, added] = slots_.try_emplace(id, static_cast<std::uint32_t>(units_.size()));
   if (added) {
-    units_.push_back(std::make_unique<Entity>(std::move(unit)));
+    units_.push_back(std::make_unique<Entity>(std::forward<U>(unit)));
   } else {
-    *units_[slot->second] = std::move(unit);
+    *units_[slot->second] = std::forward<U>(unit);
   }
 }
+template void EntityCollection::store(const Entity&);
+template void EntityCollection::store(Entity&&);
 
 const Entity* EntityCollection::get(std::uint32_t id) const {
   const auto found = slots_.find(id);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "skill_names.hpp"
@@ -137,14 +138,20 @@ TEST(EntityCollection, RemovalsAnywhereLeaveTheOthersFoundWhereTheyWere) {
     std::set<std::uint32_t> staying;
     for (std::uint32_t i = 0; i < kUnits; ++i) staying.insert(1000 + i);
     for (const auto gone : c.order) {
+      // Places taken before the removal: one may now hold another unit.
+      std::map<std::uint32_t, std::uint32_t> place_before;
+      for (const auto id : staying) place_before[id] = *units.place_of(id);
       const auto removed = units.remove(1000 + gone);
       ASSERT_TRUE(removed);
       EXPECT_EQ(removed->id, 1000 + gone);
       staying.erase(1000 + gone);
       EXPECT_EQ(units.get(1000 + gone), nullptr);
+      EXPECT_EQ(units.at(place_before[1000 + gone], 1000 + gone), nullptr);
       for (const auto id : staying) {
         ASSERT_EQ(units.get(id), at[id - 1000]) << id;
         EXPECT_EQ(units.get(id)->id, id);
+        EXPECT_EQ(units.at(*units.place_of(id), id), at[id - 1000]) << id;
+        EXPECT_EQ(units.at(place_before[id], id), at[id - 1000]) << "a place taken before, " << id;
       }
       EXPECT_EQ(ids_of(units), staying);
       // A unit coming in between moves none of the others.

@@ -176,9 +176,10 @@ using AnimationClocks =
 //
 // Each entry lies at its unit's place among the collection's units, so the
 // render list, walking the units in that order, reads the entries in order
-// too, and a unit's entry is found through the collection's own id table.
-// A removal moves the last unit to another place: its entry there is made
-// anew, once.
+// too, and the scene finds a unit's entry at the place its render entry
+// names, with the sprite and the animation the list measured: no lookup by
+// id. A removal moves the last unit to another place: its entry there is
+// made anew, once.
 struct UnitFrames {
   struct Entry {
     // The unit whose entry this is; none for a place no unit's entry holds.
@@ -187,6 +188,8 @@ struct UnitFrames {
     // The sprite composed, kept alive while its composition is kept: a
     // new sprite never takes its place in memory and passes for it.
     std::shared_ptr<const renderer::EntitySprite> sprite;
+    // The animation the list measured the frame in.
+    formats::act::SpriteAnimationState animation;
     std::uint64_t listed = 0;  // the last render list that measured it
     // The shadow laid out last and what from (the sprite's address, then
     // anchor, depth, scale and gradient as bits): a unit that stays put
@@ -216,8 +219,9 @@ struct UnitFrames {
   // The entry at `place` for unit `id`, made anew when it held none or
   // another unit's; every earlier address into `places` may move.
   Entry& entry_at(std::size_t place, std::uint32_t id);
-  // The unit's entry; none when the last render list did not measure it.
-  [[nodiscard]] Entry* find(const game::EntityCollection& units, std::uint32_t id);
+  // The entry of the unit a render entry of the last list names; none when
+  // that list did not measure it.
+  [[nodiscard]] Entry* find(const RenderEntry& unit);
   // No entry holds a unit (nor its sprite).
   [[nodiscard]] bool empty() const;
   void clear() { places.clear(); }

@@ -60,6 +60,9 @@ class CharNameCache {
   // nobody asked for is then not kept.
   void insert(std::uint32_t id, std::string name);
   void clear();
+  // The names held, for the checks that what a server picks spreads over
+  // them.
+  [[nodiscard]] const auto& held_names() const { return names_.items(); }
 
  private:
   // Makes room for an asked name: true when a name gave way.

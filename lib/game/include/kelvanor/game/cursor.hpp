@@ -52,6 +52,9 @@ struct RenderEntry {
   std::uint8_t view_direction = 0;
   // 0 unit, 1 floor item, 2 cart, 3 falcon.
   std::uint8_t kind = 0;
+  // A unit's place among the units when the list was made, where the
+  // frame's later steps read it without a lookup by id.
+  std::uint32_t place = 0;
 
   [[nodiscard]] bool contains(float px, float py) const {
     return x0 <= px && px <= x1 && y0 <= py && py <= y1;

@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelvanor::game::data_table {
@@ -47,8 +48,10 @@ class EntityCollection {
   using ConstUnits =
       boost::iterator_range<boost::indirect_iterator<Storage::const_iterator, const Entity>>;
 
-  // Stores the unit under its id, replacing a unit with the same id.
-  void insert(Entity unit);
+  // Stores the unit under its id, replacing a unit with the same id. The
+  // unit is copied or moved once, straight into its place.
+  void insert(const Entity& unit) { store(unit); }
+  void insert(Entity&& unit) { store(std::move(unit)); }
   [[nodiscard]] const Entity* get(std::uint32_t id) const;
   [[nodiscard]] Entity* get_mut(std::uint32_t id);
   // Removes and returns the unit, with every alias that points to it.
@@ -76,6 +79,12 @@ class EntityCollection {
   // The unit's place in `iter()`; none when absent. A place holds until the
   // next removal.
   [[nodiscard]] std::optional<std::uint32_t> place_of(std::uint32_t id) const;
+  // The unit `id`, read at `place` when it stands there (a place taken in
+  // this frame, since which no unit left), else found by its id.
+  [[nodiscard]] const Entity* at(std::uint32_t place, std::uint32_t id) const {
+    if (place < units_.size() && units_[place]->id == id) return units_[place].get();
+    return get(id);
+  }
   // The id table, for the checks that what a server picks spreads over it.
   [[nodiscard]] const Slots& slots() const { return slots_; }
 
@@ -129,6 +138,8 @@ class EntityCollection {
                                    std::string_view position_name);
 
  private:
+  template <class U>
+  void store(U&& unit);
   [[nodiscard]] bool hides_texts(const Entity& unit) const;
   // The unit's cell, rounded, for facing toward it.
   [[nodiscard]] std::optional<movement::CellPoint> cell_of(std::uint32_t id) const;

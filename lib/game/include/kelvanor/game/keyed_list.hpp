@@ -124,6 +124,8 @@ class HashedIndex {
   void erase(const Key& key) { map_.erase(key); }
   void clear() { map_.clear(); }
   void reserve(std::size_t keys) { map_.reserve(keys); }
+  // The hash map, for the checks that what a server picks spreads over it.
+  [[nodiscard]] const auto& table() const { return map_; }
 
  private:
   common::ServerKeyedMap<Key, Entry> map_;
@@ -218,6 +220,9 @@ class KeyedList {
   [[nodiscard]] const Row& front() const { return *slots_[head_]; }
   [[nodiscard]] const Row& back() const { return *slots_.back(); }
   [[nodiscard]] bool full() const { return rows_ >= kBound; }
+  // The index from each key to its first row, for the checks that what a
+  // server picks spreads over it.
+  [[nodiscard]] const auto& index() const { return index_; }
   // The slots the list keeps, holes and spare room included: no more than
   // a constant times the most rows it held.
   [[nodiscard]] std::size_t capacity() const { return slots_.capacity(); }
