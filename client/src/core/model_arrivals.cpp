@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <set>
 #include <utility>
 
 namespace kelvanor::client_core {
@@ -101,9 +100,7 @@ void App::update_trap_models() {
   auto& renderer = *view.renderer;
   const auto& archive = *assets.archive;
   const auto& traps = game.game_state.world.skill_units;
-  std::set<std::uint32_t> present;
-  for (const auto& entry : traps) present.insert(entry.first);
-  renderer.retain_skill_unit_models(present);
+  renderer.retain_skill_unit_models([&traps](std::uint32_t id) { return traps.contains(id); });
 
   const auto& coordinates = game.game_state.session.coordinates;
   const float scale = coordinates ? coordinates->tile_size / kTrapModelTileSize : 1.0F;

@@ -19,8 +19,4 @@ bool Renderer::has_skill_unit_model(std::uint32_t key) const {
 
 void Renderer::remove_skill_unit_model(std::uint32_t key) { skill_unit_models_.erase(key); }
 
-void Renderer::retain_skill_unit_models(const std::set<std::uint32_t>& keys) {
-  std::erase_if(skill_unit_models_, [&](const auto& entry) { return !keys.contains(entry.first); });
-}
-
 }  // namespace kelvanor::renderer

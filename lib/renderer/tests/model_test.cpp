@@ -136,10 +136,10 @@ TEST_F(ModelFrameTest, SkillUnitModelsByKey) {
   renderer->remove_skill_unit_model(2);
   renderer->remove_skill_unit_model(99);
   EXPECT_FALSE(renderer->has_skill_unit_model(2));
-  renderer->retain_skill_unit_models({3, 5});
+  renderer->retain_skill_unit_models([](std::uint32_t key) { return key == 3 || key == 5; });
   EXPECT_FALSE(renderer->has_skill_unit_model(1));
   EXPECT_TRUE(renderer->has_skill_unit_model(3));
-  renderer->retain_skill_unit_models({});
+  renderer->retain_skill_unit_models([](std::uint32_t) { return false; });
   EXPECT_FALSE(renderer->has_skill_unit_model(3));
   const auto frame = draw_frame(*renderer);
   EXPECT_TRUE(

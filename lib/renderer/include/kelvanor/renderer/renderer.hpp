@@ -220,8 +220,12 @@ class Renderer final : public TexturePreloader {
                             const formats::GrfArchive& archive, Vec3 position, float scale);
   [[nodiscard]] bool has_skill_unit_model(std::uint32_t key) const;
   void remove_skill_unit_model(std::uint32_t key);
-  // Keeps only the keys in `keys`; an empty set releases them all.
-  void retain_skill_unit_models(const std::set<std::uint32_t>& keys);
+  // Keeps only the keys `keep` holds for, asked once each: the caller's
+  // own lookup, with no set of every key made each frame.
+  template <class Keep>
+  void retain_skill_unit_models(Keep&& keep) {
+    std::erase_if(skill_unit_models_, [&](const auto& entry) { return !keep(entry.first); });
+  }
   [[nodiscard]] const std::optional<ModelRenderer>& static_models() const { return models_; }
 
   // The map's animated models, and the pipeline every skinned draw is made
