@@ -13,6 +13,7 @@
 // `Unknown`, with a warning at target "kelvanor_game::inventory".
 #pragma once
 
+#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/game/item.hpp>
 #include <kelvanor/game/keyed_list.hpp>
 
@@ -20,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -106,8 +108,10 @@ struct LookChange {
 
 class InventoryData {
  public:
-  // Wear states change through the operations below, which keep the list
-  // of the items wearing each place.
+  // Wear states and item ids change through the operations below, which
+  // keep the list of the items wearing each place and the items by item id
+  // (a change made to the list otherwise is found by its version, and the
+  // items by item id are then worked out again from the list).
   ItemList items;
   std::uint8_t tab_filter = 0;  // 0 usable, 1 equipment, 2 other items
   // The character's carried weight, its maximum and the zeny (parameters).
@@ -139,6 +143,8 @@ class InventoryData {
   // Marks the item identified and resolves its name again; the icon path of
   // its new resource.
   std::optional<std::string> apply_identify(std::int16_t index, ItemTables tables);
+  // The first item with `item_id` in the list's order; none when none is
+  // held. Found at once, whatever the server put before it.
   [[nodiscard]] const Item* find_by_item_id(std::uint16_t item_id) const;
   [[nodiscard]] const Item* get_item(std::int16_t index) const;
   // The location mask of an equipment slot 0..14; 0 for any other slot.
@@ -178,6 +184,45 @@ class InventoryData {
   // The item at `index` went from wearing `before` to `after`: it is listed
   // under each place it newly wears.
   void note_worn(std::int16_t index, std::uint16_t before, std::uint16_t after);
+  // Runs `change` on `items`, with the items by item id in step before and
+  // after it; `change` tells them of each item it adds, removes or gives
+  // another item id.
+  template <class F>
+  void edit(F&& change);
+  // The items by item id are worked out again when `items` changed without
+  // them.
+  void sync_ids() const;
+  // Calls `change` on the item at `index`, if held; its item id stays.
+  template <class F>
+  void update(std::int16_t index, F&& change);
+  // Removes the item at `index`, if held.
+  void remove_item(std::int16_t index);
+  // A list replaces its group: the stackable items, or the equipment-like.
+  void drop_group(bool equipment_like);
+
+  // The items of each item id, in the list's order: the place each item
+  // took in the list (a number that grows along the list and is kept
+  // while the item stays) with its index. An item that took another's
+  // index whole keeps the place.
+  struct Placed {
+    std::uint16_t item_id = 0;
+    std::uint64_t order = 0;
+  };
+  struct ItemIds {
+    common::ServerKeyedMap<std::int16_t, Placed> placed;
+    common::ServerKeyedMap<std::uint16_t, std::set<std::pair<std::uint64_t, std::int16_t>>>
+        by_item_id;
+    std::uint64_t next_order = 0;
+    // The version of `items` they were last in step with.
+    std::uint64_t version = 0;
+
+    void clear();
+    void added(std::int16_t index, std::uint16_t item_id);
+    void removed(std::int16_t index);
+    void changed(std::int16_t index, std::uint16_t item_id);
+  };
+  // Worked out again by a const read when `items` was changed without them.
+  mutable ItemIds ids_;
 
   // For each location bit, the items that may wear it: every item wearing
   // it is listed; one listed may since have left the place or the

@@ -38,6 +38,7 @@
 
 #include <kelvanor/common/seeded_hash.hpp>
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -132,6 +133,24 @@ class HashedIndex {
 template <class Key>
 using IndexOf = std::conditional_t<SixteenBitKey<Key>, DirectIndex<Key>, HashedIndex<Key>>;
 
+// A list's count of changes. A list that takes another's rows whole gets a
+// number above both, so that whoever read the list before sees a change.
+class Version {
+ public:
+  Version() = default;
+  Version(const Version&) = default;
+  Version& operator=(const Version& other) {
+    number_ = std::max(number_, other.number_) + 1;
+    return *this;
+  }
+  ~Version() = default;
+  void bump() { ++number_; }
+  [[nodiscard]] std::uint64_t number() const { return number_; }
+
+ private:
+  std::uint64_t number_ = 0;
+};
+
 }  // namespace keyed_list_detail
 
 template <class Traits>
@@ -221,6 +240,9 @@ class KeyedList {
   // The slots the list keeps, holes and spare room included: no more than
   // a constant times the most rows it held.
   [[nodiscard]] std::size_t capacity() const { return slots_.capacity(); }
+  // A number that changes whenever a row is added, changed or removed (or
+  // the list is assigned), and otherwise stays.
+  [[nodiscard]] std::uint64_t version() const { return version_.number(); }
 
   [[nodiscard]] const Row* find(const Key& key) const {
     const Entry* entry = index_.find(key);
@@ -248,6 +270,7 @@ class KeyedList {
   // Replaces every row: the list's rows in order, up to the bound (the
   // rest are refused).
   void assign(std::vector<Row> rows) {
+    version_.bump();
     if (rows.size() > kBound) {
       refused(rows[kBound]);
       rows.resize(kBound);
@@ -271,6 +294,7 @@ class KeyedList {
     note_key(Traits::key_of(row), slots_.size());
     slots_.emplace_back(std::move(row));
     ++rows_;
+    version_.bump();
     return true;
   }
   // Replaces the first row with the key of `row` whole, else appends it
@@ -278,6 +302,7 @@ class KeyedList {
   bool upsert(Row row) {
     if (const Entry* entry = index_.find(Traits::key_of(row))) {
       *slots_[entry->slot] = std::move(row);
+      version_.bump();
       return true;
     }
     return append(std::move(row));
@@ -288,6 +313,7 @@ class KeyedList {
     const Entry* entry = index_.find(key);
     if (entry == nullptr) return false;
     const std::size_t slot = entry->slot;
+    version_.bump();
     std::forward<F>(change)(*slots_[slot]);
     rekeyed(slot, key);
     return true;
@@ -295,6 +321,7 @@ class KeyedList {
   // Calls `change` on every row in order.
   template <class F>
   void update_all(F&& change) {
+    version_.bump();
     bool changed_key = false;
     for (std::size_t i = head_; i < slots_.size(); ++i) {
       if (!slots_[i]) continue;
@@ -313,6 +340,7 @@ class KeyedList {
     const std::size_t first = entry->slot;
     const std::size_t count = entry->count;
     index_.erase(key);
+    version_.bump();
     vacate(first);
     std::size_t removed = 1;
     for (std::size_t i = first + 1; removed < count; ++i) {
@@ -336,6 +364,7 @@ class KeyedList {
       }
     }
     if (removed == 0) return 0;
+    version_.bump();
     close_up(false);
     reindex();
     return removed;
@@ -346,6 +375,7 @@ class KeyedList {
     holes_ = 0;
     rows_ = 0;
     index_.clear();
+    version_.bump();
   }
   // The rows in order, moved out: the list is left empty.
   [[nodiscard]] std::vector<Row> take_rows() {
@@ -444,6 +474,7 @@ class KeyedList {
   std::size_t rows_ = 0;
   // The key of each row to its first row's slot.
   keyed_list_detail::IndexOf<Key> index_;
+  keyed_list_detail::Version version_;
   // The bound's warning was given (for the list's lifetime).
   bool reported_ = false;
 };
