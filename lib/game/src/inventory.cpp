@@ -157,51 +157,18 @@ Item MailItem::to_item(std::string name, std::optional<std::string> resource_nam
 
 // --- the items by item id ---
 
-void InventoryData::ItemIds::clear() {
-  placed.clear();
-  by_item_id.clear();
-  next_order = 0;
-}
-
-void InventoryData::ItemIds::added(std::int16_t index, std::uint16_t item_id) {
-  // The list's key finds the first row of an index: a second is not one.
-  if (!placed.try_emplace(index, Placed{item_id, next_order}).second) return;
-  // The newest place of all: the last of its item id.
-  auto& same = by_item_id[item_id];
-  same.emplace_hint(same.end(), next_order, index);
-  ++next_order;
-}
-
-void InventoryData::ItemIds::removed(std::int16_t index) {
-  const auto at = placed.find(index);
-  if (at == placed.end()) return;
-  const auto same = by_item_id.find(at->second.item_id);
-  same->second.erase({at->second.order, index});
-  if (same->second.empty()) by_item_id.erase(same);
-  placed.erase(at);
-}
-
-void InventoryData::ItemIds::changed(std::int16_t index, std::uint16_t item_id) {
-  const auto at = placed.find(index);
-  if (at == placed.end() || at->second.item_id == item_id) return;
-  const std::uint64_t order = at->second.order;
-  removed(index);
-  placed.emplace(index, Placed{item_id, order});
-  by_item_id[item_id].emplace(order, index);
-}
-
 void InventoryData::sync_ids() const {
-  if (ids_.version == items.version()) return;
+  if (ids_version_ == items.version()) return;
   ids_.clear();
   for (const auto& item : items) ids_.added(item.index, item.item_id);
-  ids_.version = items.version();
+  ids_version_ = items.version();
 }
 
 template <class F>
 void InventoryData::edit(F&& change) {
   sync_ids();
   std::forward<F>(change)();
-  ids_.version = items.version();
+  ids_version_ = items.version();
 }
 
 void InventoryData::remove_item(std::int16_t index) {
@@ -369,9 +336,8 @@ const Item* InventoryData::get_item(std::int16_t index) const { return items.fin
 
 const Item* InventoryData::find_by_item_id(std::uint16_t item_id) const {
   sync_ids();
-  const auto same = ids_.by_item_id.find(item_id);
-  if (same == ids_.by_item_id.end()) return nullptr;
-  return items.find(same->second.begin()->second);
+  const auto first = ids_.first(item_id);
+  return first ? items.find(*first) : nullptr;
 }
 
 std::uint16_t InventoryData::slot_mask(std::uint8_t slot) {
@@ -400,7 +366,7 @@ const Item* InventoryData::equipped_in_slot(std::uint8_t slot) const {
 void InventoryData::clear() {
   items.clear();
   ids_.clear();
-  ids_.version = items.version();
+  ids_version_ = items.version();
   for (auto& listed : wearers_) listed.clear();
 }
 

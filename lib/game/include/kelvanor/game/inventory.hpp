@@ -13,15 +13,14 @@
 // `Unknown`, with a warning at target "kelvanor_game::inventory".
 #pragma once
 
-#include <kelvanor/common/seeded_hash.hpp>
 #include <kelvanor/game/item.hpp>
+#include <kelvanor/game/item_id_index.hpp>
 #include <kelvanor/game/keyed_list.hpp>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -200,29 +199,11 @@ class InventoryData {
   // A list replaces its group: the stackable items, or the equipment-like.
   void drop_group(bool equipment_like);
 
-  // The items of each item id, in the list's order: the place each item
-  // took in the list (a number that grows along the list and is kept
-  // while the item stays) with its index. An item that took another's
-  // index whole keeps the place.
-  struct Placed {
-    std::uint16_t item_id = 0;
-    std::uint64_t order = 0;
-  };
-  struct ItemIds {
-    common::ServerKeyedMap<std::int16_t, Placed> placed;
-    common::ServerKeyedMap<std::uint16_t, std::set<std::pair<std::uint64_t, std::int16_t>>>
-        by_item_id;
-    std::uint64_t next_order = 0;
-    // The version of `items` they were last in step with.
-    std::uint64_t version = 0;
-
-    void clear();
-    void added(std::int16_t index, std::uint16_t item_id);
-    void removed(std::int16_t index);
-    void changed(std::int16_t index, std::uint16_t item_id);
-  };
-  // Worked out again by a const read when `items` was changed without them.
-  mutable ItemIds ids_;
+  // The items by item id, and the version of `items` they were last in
+  // step with; worked out again by a const read when `items` was changed
+  // without them.
+  mutable ItemIdIndex ids_;
+  mutable std::uint64_t ids_version_ = 0;
 
   // For each location bit, the items that may wear it: every item wearing
   // it is listed; one listed may since have left the place or the

@@ -70,42 +70,63 @@ struct Entry {
 template <class Key>
 concept SixteenBitKey = std::integral<Key> && sizeof(Key) == 2;
 
-// The index of a 16-bit key: a table indexed by the key itself, in pages of
-// 256 keys, each made when a key of it is first held (a list of a few
-// neighbouring keys takes a few pages, all 65,536 keys 512 KiB).
-template <class Key>
-class DirectIndex {
+// A table of an entry for each of the 65,536 values of a 16-bit code, in
+// pages of `kPage` entries, each made when an entry of it is first
+// written: a few neighbouring codes take a few pages.
+template <class T, std::size_t kPage = 256>
+class PagedTable {
  public:
-  [[nodiscard]] const Entry* find(Key key) const { return held(pages_, key); }
-  [[nodiscard]] Entry* find(Key key) { return held(pages_, key); }
-  // The entry of `key`; a count of 0 when the key is new.
-  [[nodiscard]] Entry& at(Key key) {
-    const std::size_t code = code_of(key);
+  // The entry of `code`, or none while its page was never written.
+  [[nodiscard]] const T* find(std::size_t code) const { return held(pages_, code); }
+  [[nodiscard]] T* find(std::size_t code) { return held(pages_, code); }
+  // The entry of `code`, its page made when it is new.
+  [[nodiscard]] T& at(std::size_t code) {
     auto& page = pages_[code / kPage];
     if (page.empty()) page.resize(kPage);
     return page[code % kPage];
   }
-  void erase(Key key) {
-    if (Entry* entry = find(key)) *entry = Entry{};
-  }
   void clear() {
-    for (auto& page : pages_) std::vector<Entry>().swap(page);
+    for (auto& page : pages_) std::vector<T>().swap(page);
   }
 
  private:
-  static constexpr std::size_t kPage = 256;
-  static std::size_t code_of(Key key) { return static_cast<std::make_unsigned_t<Key>>(key); }
-  // The entry of a held key in `pages` (const or not); none for a key not
-  // held.
   template <class Pages>
-  static auto* held(Pages& pages, Key key) {
-    const std::size_t code = code_of(key);
+  static auto* held(Pages& pages, std::size_t code) {
     auto& page = pages[code / kPage];
-    decltype(&page[0]) entry = page.empty() ? nullptr : &page[code % kPage];
+    return page.empty() ? nullptr : &page[code % kPage];
+  }
+
+  std::array<std::vector<T>, 65'536 / kPage> pages_;
+};
+
+// The code of a 16-bit key in a `PagedTable`.
+template <SixteenBitKey Key>
+[[nodiscard]] std::size_t code_of(Key key) {
+  return static_cast<std::make_unsigned_t<Key>>(key);
+}
+
+// The index of a 16-bit key: a table indexed by the key itself (a list of
+// a few neighbouring keys takes a few pages, all 65,536 keys 512 KiB).
+template <class Key>
+class DirectIndex {
+ public:
+  [[nodiscard]] const Entry* find(Key key) const { return held(table_.find(code_of(key))); }
+  [[nodiscard]] Entry* find(Key key) { return held(table_.find(code_of(key))); }
+  // The entry of `key`; a count of 0 when the key is new.
+  [[nodiscard]] Entry& at(Key key) { return table_.at(code_of(key)); }
+  void erase(Key key) {
+    if (Entry* entry = find(key)) *entry = Entry{};
+  }
+  void clear() { table_.clear(); }
+
+ private:
+  // A written entry of a key not held counts no rows.
+  template <class E>
+  static E* held(E* entry) {
     return entry != nullptr && entry->count != 0 ? entry : nullptr;
   }
 
-  std::array<std::vector<Entry>, 65'536 / kPage> pages_;
+  PagedTable<Entry> table_;
 };
 
 // The index of any other key: the seeded hash map. No entry is held across
