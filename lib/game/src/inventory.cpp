@@ -334,12 +334,6 @@ std::optional<std::string> InventoryData::apply_identify(std::int16_t index, Ite
 
 const Item* InventoryData::get_item(std::int16_t index) const { return items.find(index); }
 
-const Item* InventoryData::find_by_item_id(std::uint16_t item_id) const {
-  sync_ids();
-  const auto first = ids_.first(item_id);
-  return first ? items.find(*first) : nullptr;
-}
-
 std::uint16_t InventoryData::slot_mask(std::uint8_t slot) {
   return slot < std::size(kSlotMasks) ? kSlotMasks[slot] : 0;
 }

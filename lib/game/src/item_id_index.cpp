@@ -7,19 +7,13 @@ using keyed_list_detail::code_of;
 
 }  // namespace
 
-std::optional<std::int16_t> ItemIdIndex::first(std::uint16_t item_id) const {
-  const Head* head = heads_.find(item_id);
-  if (head == nullptr) return std::nullopt;
-  std::optional<std::pair<std::uint64_t, std::int16_t>> first;
-  if (head->first != kNone) {
-    first.emplace(placed_.find(head->first)->order, static_cast<std::int16_t>(head->first));
+std::int16_t ItemIdIndex::first_with_landed(std::uint16_t item_id, const Head& head) const {
+  std::pair<std::uint64_t, std::int16_t> first = *landed_.find(item_id)->second.begin();
+  if (head.first != kNone) {
+    const std::uint64_t chained = placed_.find(head.first)->order;
+    if (chained < first.first) first = {chained, static_cast<std::int16_t>(head.first)};
   }
-  if (head->landed != 0) {
-    const auto& earliest = *landed_.find(item_id)->second.begin();
-    if (!first || earliest.first < first->first) first = earliest;
-  }
-  if (!first) return std::nullopt;
-  return first->second;
+  return first.second;
 }
 
 void ItemIdIndex::added(std::int16_t index, std::uint16_t item_id) {

@@ -144,7 +144,11 @@ class InventoryData {
   std::optional<std::string> apply_identify(std::int16_t index, ItemTables tables);
   // The first item with `item_id` in the list's order; none when none is
   // held. Found at once, whatever the server put before it.
-  [[nodiscard]] const Item* find_by_item_id(std::uint16_t item_id) const;
+  [[nodiscard]] const Item* find_by_item_id(std::uint16_t item_id) const {
+    if (ids_version_ != items.version()) sync_ids();
+    const auto first = ids_.first(item_id);
+    return first ? items.find(*first) : nullptr;
+  }
   [[nodiscard]] const Item* get_item(std::int16_t index) const;
   // The location mask of an equipment slot 0..14; 0 for any other slot.
   [[nodiscard]] static std::uint16_t slot_mask(std::uint8_t slot);

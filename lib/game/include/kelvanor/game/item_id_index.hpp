@@ -27,7 +27,15 @@ namespace kelvanor::game {
 class ItemIdIndex {
  public:
   // The index of the first item with `item_id`; none when none is held.
-  [[nodiscard]] std::optional<std::int16_t> first(std::uint16_t item_id) const;
+  // Read every frame for each item hotkey: the common case inline.
+  [[nodiscard]] std::optional<std::int16_t> first(std::uint16_t item_id) const {
+    const Head* head = heads_.find(item_id);
+    if (head == nullptr) return std::nullopt;
+    // Most often every item of the id came at the end: the chain's first.
+    if (head->landed != 0) return first_with_landed(item_id, *head);
+    if (head->first == kNone) return std::nullopt;
+    return static_cast<std::int16_t>(head->first);
+  }
   // The item at `index`, with `item_id`, came at the end of the list. An
   // index held already is not a second item (the list finds its first).
   void added(std::int16_t index, std::uint16_t item_id);
@@ -55,6 +63,9 @@ class ItemIdIndex {
     std::uint32_t landed = 0;
   };
   using Landed = std::set<std::pair<std::uint64_t, std::int16_t>>;
+
+  // The first of an id some of whose items took another's place.
+  [[nodiscard]] std::int16_t first_with_landed(std::uint16_t item_id, const Head& head) const;
 
   // By the item's index.
   keyed_list_detail::PagedTable<Placed> placed_;
