@@ -413,6 +413,7 @@ TEST(InGameUi, SystemMenuOffersTheTokenOnlyWhenDeadOnAnAllowingMapWithAToken) {
       {"flag bit 2", true, 0, 0x4, 7621, 1, false},
       {"no token", true, 0, 0, 7620, 1, false},
       {"token with no amount", true, 0, 0, 7621, 0, false},
+      {"a token with no amount before one with", true, 0, 0, 7621, 0, true},
   };
   for (const auto& c : cases) {
     GameScreen g;
@@ -420,6 +421,8 @@ TEST(InGameUi, SystemMenuOffersTheTokenOnlyWhenDeadOnAnAllowingMapWithAToken) {
     g.state.session.map_property_type = c.type;
     g.state.session.map_property_flags = c.flags;
     g.state.character.inventory.items = {item(2, 501, 3), item(4, c.item_id, c.amount)};
+    if (c.offered && c.amount == 0)
+      (void)g.state.character.inventory.items.append(item(6, 7621, 1));
     // A stale offer from an earlier frame never survives.
     g.windows->system_menu.resurrection_offered = !c.offered;
     (void)g.frame();

@@ -345,7 +345,14 @@ bool offers_token_resurrection(const GameState& state, const AppEvents& flags) {
   const auto& session = state.session;
   if (session.map_property_type >= 1 && session.map_property_type <= 5) return false;
   if ((session.map_property_flags & kNoTokenFlagBits) != 0) return false;
-  return std::ranges::any_of(state.character.inventory.items, [](const auto& item) {
+  // Asked every frame while dead: the first token is found at once, and
+  // only a first token with no amount (which a server may send) has the
+  // others looked at.
+  const auto& inventory = state.character.inventory;
+  const auto* first = inventory.find_by_item_id(kResurrectionToken);
+  if (first == nullptr) return false;
+  if (first->amount > 0) return true;
+  return std::ranges::any_of(inventory.items, [](const auto& item) {
     return item.item_id == kResurrectionToken && item.amount > 0;
   });
 }

@@ -2,6 +2,7 @@
 #include <kelvanor/game/char_name.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace kelvanor::game {
@@ -22,18 +23,33 @@ void CharNameTraits::warn_full(std::uint32_t refused) {
 void CharNameCache::begin_walk() {
   ++walk_;
   asked_from_ = 0;
+  walk_due_ms_ = std::numeric_limits<std::uint64_t>::max();
+}
+
+std::optional<std::uint64_t> CharNameCache::next_due_ms() const {
+  // Every request answered: none can come due (nor can room be short).
+  if (requests_.empty() || walk_due_ms_ == std::numeric_limits<std::uint64_t>::max()) {
+    return std::nullopt;
+  }
+  return walk_due_ms_;
 }
 
 bool CharNameCache::should_request(std::uint32_t id, std::uint64_t now_ms) {
+  ++questions_;
   if (id == 0) return false;
   if (const auto held = names_.find(id); held != names_.end()) {
     held->second.walk = walk_;
     return false;
   }
+  // The id can be asked for again once `due` has come.
+  const auto due_at = [this](std::uint64_t due) { walk_due_ms_ = std::min(walk_due_ms_, due); };
   if (requests_.size() >= kMaxRequests && !requests_.contains(id)) {
     // Until the oldest request kept goes stale no sweep can free room: a
     // flood of new ids asks nothing and walks nothing meanwhile.
-    if (now_ms < next_sweep_ms_) return false;
+    if (now_ms < next_sweep_ms_) {
+      due_at(next_sweep_ms_);
+      return false;
+    }
     // A request older than the interval may be asked again anyway, so it is
     // as good as none: those make room first.
     std::uint64_t oldest = now_ms;
@@ -44,13 +60,23 @@ bool CharNameCache::should_request(std::uint32_t id, std::uint64_t now_ms) {
     });
     // Requests only grow newer or leave, so none is stale before this.
     next_sweep_ms_ = oldest + kRequestIntervalMs;
-    if (requests_.size() >= kMaxRequests) return false;
+    if (requests_.size() >= kMaxRequests) {
+      due_at(next_sweep_ms_);
+      return false;
+    }
   }
   const auto [request, fresh] = requests_.try_emplace(id, now_ms);
-  if (fresh) return true;
+  if (fresh) {
+    due_at(now_ms + kRequestIntervalMs);
+    return true;
+  }
   const std::uint64_t since = now_ms > request->second ? now_ms - request->second : 0;
-  if (since < kRequestIntervalMs) return false;
+  if (since < kRequestIntervalMs) {
+    due_at(request->second + kRequestIntervalMs);
+    return false;
+  }
   request->second = now_ms;
+  due_at(now_ms + kRequestIntervalMs);
   return true;
 }
 
@@ -68,6 +94,7 @@ bool CharNameCache::make_room_for_asked() {
     unasked_.pop_back();
     if (held != names_.end() && !held->second.asked) {
       names_.erase(held);
+      ++departures_;
       return true;
     }
   }
@@ -79,7 +106,10 @@ bool CharNameCache::make_room_for_asked() {
     if (held != names_.end() && held->second.asked && held->second.walk == walk_) continue;
     // Gone from the items (or from the cache already): its place is free.
     const bool frees = held != names_.end() && held->second.asked;
-    if (frees) names_.erase(held);
+    if (frees) {
+      names_.erase(held);
+      ++departures_;
+    }
     id = 0;
     ++asked_gone_;
     if (frees) return true;
@@ -120,6 +150,8 @@ void CharNameCache::clear() {
   asked_gone_ = 0;
   requests_.clear();
   next_sweep_ms_ = 0;
+  walk_due_ms_ = std::numeric_limits<std::uint64_t>::max();
+  ++departures_;
 }
 
 }  // namespace kelvanor::game

@@ -210,7 +210,6 @@ std::pair<std::uint8_t, std::uint16_t> Character::resolve_hand_look() const {
 
 std::vector<std::uint32_t> Character::pending_producer_names(std::uint64_t now_ms) {
   std::vector<std::uint32_t> ids;
-  name_cache.begin_walk();
   const auto walk = [&](const auto& items) {
     for (const auto& item : items) {
       if (item.is_named_item() && name_cache.should_request(item.producer_id(), now_ms)) {
@@ -218,9 +217,21 @@ std::vector<std::uint32_t> Character::pending_producer_names(std::uint64_t now_m
       }
     }
   };
-  walk(inventory.items);
-  walk(cart.items);
-  walk(storage.items);
+  // The three lists ask for something new only once one of them changed, a
+  // name they may need left the cache, or a request they made could be made
+  // again: a frame between costs nothing, however many items they hold.
+  const ProducerWalkRead read{inventory.items.version(), cart.items.version(),
+                              storage.items.version(), name_cache.departures()};
+  const auto due = name_cache.next_due_ms();
+  if (read != last_producer_walk || (due && now_ms >= *due)) {
+    name_cache.begin_walk();
+    walk(inventory.items);
+    walk(cart.items);
+    walk(storage.items);
+    last_producer_walk = read;
+  }
+  // The trade's few items (ten a side) are asked about every frame, as part
+  // of the last walk.
   walk(trade.my_items);
   walk(trade.partner_items);
   return ids;

@@ -31,14 +31,6 @@ void subtract(ItemList& items, std::int16_t index, std::int16_t amount) {
   if (ran_out) items.remove(index);
 }
 
-void update_count(ItemList& items, std::int16_t index, std::int16_t amount) {
-  if (amount <= 0) {
-    items.remove(index);
-  } else {
-    items.update(index, [amount](Item& item) { item.amount = amount; });
-  }
-}
-
 std::vector<std::string> icon_paths(const ItemList& items) {
   std::vector<std::string> paths;
   for (const auto& item : items) {
@@ -163,27 +155,64 @@ Item MailItem::to_item(std::string name, std::optional<std::string> resource_nam
 
 // --- InventoryData ---
 
+// --- the items by item id ---
+
+void InventoryData::sync_ids() const {
+  if (ids_version_ == items.version()) return;
+  ids_.clear();
+  for (const auto& item : items) ids_.added(item.index, item.item_id);
+  ids_version_ = items.version();
+}
+
+template <class F>
+void InventoryData::edit(F&& change) {
+  sync_ids();
+  std::forward<F>(change)();
+  ids_version_ = items.version();
+}
+
+void InventoryData::remove_item(std::int16_t index) {
+  edit([&] {
+    if (items.remove(index) != 0) ids_.removed(index);
+  });
+}
+
+template <class F>
+void InventoryData::update(std::int16_t index, F&& change) {
+  edit([&] { items.update(index, std::forward<F>(change)); });
+}
+
+// --- InventoryData ---
+
 void InventoryData::add_item(Item item) {
   const std::int16_t index = item.index;
+  const std::uint16_t item_id = item.item_id;
   const std::uint16_t wear = item.wear_state;
   std::uint16_t before = 0;
   std::uint16_t after = 0;
-  const bool known = items.update(index, [&](Item& held) {
-    before = held.wear_state;
-    if (held.item_id != item.item_id) {
-      held = std::move(item);
-    } else if (item::is_wear_merge(item.item_type)) {
-      held.wear_state = item.wear_state;
-    } else {
-      held.amount = add16(held.amount, item.amount);
+  bool added = true;
+  edit([&] {
+    bool replaced = false;
+    const bool known = items.update(index, [&](Item& held) {
+      before = held.wear_state;
+      if (held.item_id != item.item_id) {
+        held = std::move(item);
+        replaced = true;
+      } else if (item::is_wear_merge(item.item_type)) {
+        held.wear_state = item.wear_state;
+      } else {
+        held.amount = add16(held.amount, item.amount);
+      }
+      after = held.wear_state;
+    });
+    if (replaced) ids_.changed(index, item_id);
+    if (!known) {
+      added = items.append(std::move(item));
+      if (added) ids_.added(index, item_id);
+      after = wear;
     }
-    after = held.wear_state;
   });
-  if (!known) {
-    if (!items.append(std::move(item))) return;
-    after = wear;
-  }
-  note_worn(index, before, after);
+  if (added) note_worn(index, before, after);
 }
 
 void InventoryData::note_worn(std::int16_t index, std::uint16_t before, std::uint16_t after) {
@@ -208,26 +237,45 @@ void InventoryData::note_worn(std::int16_t index, std::uint16_t before, std::uin
   }
 }
 
+void InventoryData::drop_group(bool equipment_like) {
+  edit([&] {
+    items.remove_if([&](const Item& item) {
+      if (item::is_equipment_like(item.item_type) != equipment_like) return false;
+      ids_.removed(item.index);
+      return true;
+    });
+  });
+}
+
 std::vector<std::string> InventoryData::apply_normal_items(std::span<const NormalItemData> entries,
                                                            ItemTables tables) {
-  drop_group(items, false);
+  drop_group(false);
   for (const auto& entry : entries) add_item(inventory::normal_item_to_item(entry, tables));
   return icon_paths(items);
 }
 
 std::vector<std::string> InventoryData::apply_equipment_items(
     std::span<const EquipmentItemData> entries, ItemTables tables) {
-  drop_group(items, true);
+  drop_group(true);
   for (const auto& entry : entries) add_item(inventory::equipment_item_to_item(entry, tables));
   return icon_paths(items);
 }
 
 void InventoryData::update_item_count(std::int16_t index, std::int16_t amount) {
-  update_count(items, index, amount);
+  if (amount <= 0) {
+    remove_item(index);
+  } else {
+    update(index, [amount](Item& item) { item.amount = amount; });
+  }
 }
 
 void InventoryData::subtract_item_count(std::int16_t index, std::int16_t amount) {
-  subtract(items, index, amount);
+  bool ran_out = false;
+  update(index, [&](Item& item) {
+    item.amount = sub16(item.amount, amount);
+    ran_out = item.amount <= 0;
+  });
+  if (ran_out) remove_item(index);
 }
 
 void InventoryData::update_wear_state(std::int16_t index, std::uint16_t location) {
@@ -236,15 +284,16 @@ void InventoryData::update_wear_state(std::int16_t index, std::uint16_t location
   for (std::size_t bit = 0; bit < wearers_.size(); ++bit) {
     if ((location & (1U << bit)) == 0) continue;
     for (const std::int16_t listed : wearers_[bit]) {
-      if (listed != index)
-        items.update(listed, [others](Item& item) { item.wear_state &= others; });
+      if (listed != index) update(listed, [others](Item& item) { item.wear_state &= others; });
     }
     wearers_[bit].clear();
   }
   std::uint16_t before = 0;
-  const bool held = items.update(index, [&](Item& item) {
+  bool held = false;
+  update(index, [&](Item& item) {
     before = item.wear_state;
     item.wear_state = location;
+    held = true;
   });
   if (held) {
     // Every place of `location` was emptied above: list the item anew.
@@ -253,19 +302,19 @@ void InventoryData::update_wear_state(std::int16_t index, std::uint16_t location
 }
 
 void InventoryData::clear_wear_state(std::int16_t index) {
-  items.update(index, [](Item& item) { item.wear_state = 0; });
+  update(index, [](Item& item) { item.wear_state = 0; });
 }
 
 void InventoryData::set_item_damaged(std::int16_t index, bool damaged) {
-  items.update(index, [damaged](Item& item) { item.damaged = damaged; });
+  update(index, [damaged](Item& item) { item.damaged = damaged; });
 }
 
 void InventoryData::set_refine(std::int16_t index, std::uint8_t refine) {
-  items.update(index, [refine](Item& item) { item.refine = refine; });
+  update(index, [refine](Item& item) { item.refine = refine; });
 }
 
 void InventoryData::insert_card(std::int16_t index, std::uint16_t card_id) {
-  items.update(index, [card_id](Item& item) {
+  update(index, [card_id](Item& item) {
     const auto empty = std::find(item.cards.begin(), item.cards.end(), 0);
     if (empty != item.cards.end()) *empty = card_id;
   });
@@ -273,7 +322,7 @@ void InventoryData::insert_card(std::int16_t index, std::uint16_t card_id) {
 
 std::optional<std::string> InventoryData::apply_identify(std::int16_t index, ItemTables tables) {
   std::optional<std::string> icon;
-  items.update(index, [&](Item& item) {
+  update(index, [&](Item& item) {
     item.identified = true;
     auto [name, resource] = inventory::resolve_name_and_resource(item.item_id, true, tables);
     item.name = std::move(name);
@@ -284,12 +333,6 @@ std::optional<std::string> InventoryData::apply_identify(std::int16_t index, Ite
 }
 
 const Item* InventoryData::get_item(std::int16_t index) const { return items.find(index); }
-
-const Item* InventoryData::find_by_item_id(std::uint16_t item_id) const {
-  const auto found = std::find_if(items.begin(), items.end(),
-                                  [item_id](const Item& item) { return item.item_id == item_id; });
-  return found == items.end() ? nullptr : &*found;
-}
 
 std::uint16_t InventoryData::slot_mask(std::uint8_t slot) {
   return slot < std::size(kSlotMasks) ? kSlotMasks[slot] : 0;
@@ -316,6 +359,8 @@ const Item* InventoryData::equipped_in_slot(std::uint8_t slot) const {
 
 void InventoryData::clear() {
   items.clear();
+  ids_.clear();
+  ids_version_ = items.version();
   for (auto& listed : wearers_) listed.clear();
 }
 

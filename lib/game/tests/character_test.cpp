@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace character_test {
 namespace {
 
 using kelvanor::game::ActiveStatus;
 using kelvanor::game::Character;
+using kelvanor::game::CharNameCache;
 using kelvanor::game::Item;
 using kelvanor::game::PendingTradeOffer;
 using kelvanor::models::enums::ItemType;
@@ -163,6 +167,104 @@ TEST(Character, AGoneItemsMakerGivesWayToANewItemsMaker) {
   EXPECT_EQ(character.name_cache.get(bound + 1), "Bia");
   EXPECT_FALSE(character.name_cache.get(7));
   EXPECT_EQ(character.name_cache.get(8), "Ana");
+}
+
+// A weapon at `index` made by `maker` (none: made by nobody).
+Item made_by(std::int16_t index, std::uint32_t maker) {
+  auto item = item_at(index, 1201, 1, ItemType::Weapon);
+  if (maker != 0) {
+    item.cards = {255, 0, static_cast<std::uint16_t>(maker & 0xFFFFU),
+                  static_cast<std::uint16_t>(maker >> 16U)};
+  }
+  return item;
+}
+
+// Frame after frame, the makers asked for are the ones a walk of every
+// list at every frame asks for, in its order, while items come and go,
+// names are answered (asked or not) and time passes; a frame in which
+// nothing changed and no request came due asks the cache about no item.
+TEST(Character, ProducerNamesAskWhatAWalkOfEveryFrameAsks) {
+  Character character;
+  CharNameCache every_frame;
+  const auto walk_every_list = [&](std::uint64_t now) {
+    std::vector<std::uint32_t> ids;
+    every_frame.begin_walk();
+    const auto walk = [&](const auto& items) {
+      for (const auto& item : items) {
+        if (item.is_named_item() && every_frame.should_request(item.producer_id(), now)) {
+          ids.push_back(item.producer_id());
+        }
+      }
+    };
+    walk(character.inventory.items);
+    walk(character.cart.items);
+    walk(character.storage.items);
+    walk(character.trade.my_items);
+    walk(character.trade.partner_items);
+    return ids;
+  };
+  std::mt19937 random(303);
+  std::uint64_t now = 1000;
+  for (int frame = 0; frame < 3000; ++frame) {
+    const auto index = static_cast<std::int16_t>(random() % 40);
+    const auto maker = static_cast<std::uint32_t>(random() % 30);
+    auto& list = random() % 3 == 0   ? character.cart.items
+                 : random() % 2 == 0 ? character.storage.items
+                                     : character.inventory.items;
+    switch (random() % 12) {
+      case 0:
+        (void)list.upsert(made_by(index, maker));
+        break;
+      case 1:
+        (void)list.remove(index);
+        break;
+      case 2:
+        if (character.trade.partner_items.size() < 10) {
+          character.trade.add_other_item(made_by(index, maker));
+        }
+        break;
+      case 3:
+        character.trade.reset();
+        break;
+      case 4:
+      case 5:
+        // An answer, asked for or not.
+        character.name_cache.insert(maker, "Ana");
+        every_frame.insert(maker, "Ana");
+        break;
+      case 6:
+        if (random() % 20 == 0) {
+          character.clear();
+          every_frame.clear();
+        }
+        break;
+      default:
+        break;
+    }
+    now += random() % 4 == 0 ? 900 : 16;
+    ASSERT_EQ(character.pending_producer_names(now), walk_every_list(now)) << frame;
+  }
+
+  // Thousands held, nothing new: the frames between cost nothing.
+  Character holding;
+  for (std::int16_t index = 0; index < 3000; ++index) {
+    (void)holding.inventory.items.append(made_by(index, 7));
+    (void)holding.storage.items.append(made_by(index, index % 2 == 0 ? 0 : 8));
+  }
+  EXPECT_EQ(holding.pending_producer_names(1000), (std::vector<std::uint32_t>{7, 8}));
+  const auto asked = holding.name_cache.questions();
+  for (std::uint64_t at = 1016; at < 3500; at += 16) {
+    EXPECT_TRUE(holding.pending_producer_names(at).empty());
+  }
+  EXPECT_EQ(holding.name_cache.questions(), asked);
+  // Unanswered, both are asked for again once the interval has passed.
+  EXPECT_EQ(holding.pending_producer_names(3500), (std::vector<std::uint32_t>{7, 8}));
+  holding.name_cache.insert(7, "Ana");
+  holding.name_cache.insert(8, "Bia");
+  (void)holding.pending_producer_names(3516);
+  const auto answered = holding.name_cache.questions();
+  for (std::uint64_t at = 3532; at < 20000; at += 16) (void)holding.pending_producer_names(at);
+  EXPECT_EQ(holding.name_cache.questions(), answered);
 }
 
 TEST(Character, ProducerNamesAndClearing) {

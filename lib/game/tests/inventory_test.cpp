@@ -154,6 +154,109 @@ TEST(Inventory, CountsAndRemoval) {
   EXPECT_TRUE(inventory.items.empty());
 }
 
+// The first item of each item id by a walk of the list, for checking the
+// lookup against.
+const Item* first_by_walk(const InventoryData& inventory, std::uint16_t item_id) {
+  for (const auto& item : inventory.items) {
+    if (item.item_id == item_id) return &item;
+  }
+  return nullptr;
+}
+
+// The first item of an item id is found as a walk of the list finds it,
+// through every way the list changes: adds, another item under a held
+// index, amounts run out, removals anywhere (closing up the holes they
+// leave), each list message replacing its group, and a list set whole.
+TEST(Inventory, TheFirstItemOfAnItemIdIsTheFirstInOrder) {
+  const auto tables = item_tables();
+  constexpr std::uint16_t kIds = 6;
+  const auto check = [](const InventoryData& inventory, const std::string& step) {
+    for (std::uint16_t id = 500; id <= 500 + kIds; ++id) {
+      ASSERT_EQ(inventory.find_by_item_id(id), first_by_walk(inventory, id))
+          << step << " id " << id;
+    }
+  };
+  std::mt19937 random(303);
+  InventoryData inventory;
+  for (int step = 0; step < 4000; ++step) {
+    const auto index = static_cast<std::int16_t>(random() % 64);
+    const auto id = static_cast<std::uint16_t>(500 + random() % kIds);
+    const auto type = random() % 3 == 0 ? kWeapon : kHealing;
+    const std::string what = std::to_string(step);
+    switch (random() % 7) {
+      case 0:
+      case 1:  // a new item, more of one, or another item under the index
+        inventory.add_item(inventory::normal_item_to_item(normal(index, id, 2, type), nullptr));
+        break;
+      case 2:
+        inventory.subtract_item_count(index, static_cast<std::int16_t>(random() % 3));
+        break;
+      case 3:
+        inventory.update_item_count(index, static_cast<std::int16_t>(random() % 2));
+        break;
+      case 4: {
+        const NormalItemData list[] = {normal(index, id, 1, kHealing),
+                                       normal(static_cast<std::int16_t>(index + 64), 500, 1, kEtc)};
+        inventory.apply_normal_items(std::span(list).first(random() % 3), &tables);
+        break;
+      }
+      case 5: {
+        const EquipmentItemData gear[] = {equipment(index, id, kWeapon, 2, 0)};
+        inventory.apply_equipment_items(std::span(gear).first(random() % 2), &tables);
+        break;
+      }
+      default:
+        if (random() % 50 == 0) {
+          // Changed whole, not through the inventory's operations.
+          inventory.items = {
+              inventory::normal_item_to_item(normal(index, id, 1, kEtc), nullptr),
+              inventory::normal_item_to_item(
+                  normal(static_cast<std::int16_t>(index + 64), id, 1, kEtc), nullptr)};
+        } else {
+          inventory.set_refine(index, 1);
+        }
+    }
+    check(inventory, what);
+  }
+}
+
+// Where the server puts every other item between two of one item id, or
+// holds every index with one item id and removes them from the middle, the
+// first of the id stays the first in order.
+TEST(Inventory, TheFirstItemOfAnItemIdAmongEveryIndex) {
+  const auto add = [](InventoryData& inventory, std::int32_t index, std::uint16_t id) {
+    inventory.add_item(inventory::normal_item_to_item(
+        normal(static_cast<std::int16_t>(index), id, 1, kHealing), nullptr));
+  };
+  InventoryData apart;
+  add(apart, -32768, 501);
+  for (std::int32_t index = -32767; index < 32767; ++index) add(apart, index, 700);
+  add(apart, 32767, 501);
+  EXPECT_EQ(apart.find_by_item_id(501)->index, -32768);
+  apart.subtract_item_count(-32768, 1);
+  EXPECT_EQ(apart.find_by_item_id(501)->index, 32767);
+  // Another item under an index before it takes its place as the first.
+  add(apart, 5, 501);
+  EXPECT_EQ(apart.find_by_item_id(501)->index, 5);
+  EXPECT_EQ(apart.find_by_item_id(700)->index, -32767);
+  EXPECT_EQ(apart.find_by_item_id(999), nullptr);
+
+  InventoryData same;
+  for (std::int32_t index = -32768; index < 32768; ++index) add(same, index, 501);
+  // From the middle outwards, each removal closing up the holes in turn.
+  for (std::int32_t i = 0; i < 32768; ++i) {
+    same.update_item_count(static_cast<std::int16_t>(-i), 0);
+    if (i % 4096 == 0 || i > 32760) {
+      ASSERT_EQ(same.find_by_item_id(501)->index, -32768) << i;
+    }
+  }
+  for (std::int32_t index = -32768; index < -1; ++index) {
+    same.update_item_count(static_cast<std::int16_t>(index), 0);
+  }
+  EXPECT_EQ(same.find_by_item_id(501)->index, 1);
+  EXPECT_EQ(same.items.size(), 32767u);
+}
+
 TEST(Inventory, EquipCardsAndIdentify) {
   InventoryData inventory;
   const auto tables = item_tables();

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,17 @@ class CharNameCache {
   // asks about is still needed, and an asked name it does not ask about
   // may give way to a new asked one.
   void begin_walk();
+  // The earliest client ms at which an id the walk met and did not ask
+  // for could be asked for (its request gone stale, or room made among the
+  // requests); none when no such id was met. Until then, and while no name
+  // leaves, the same items ask for nothing new.
+  [[nodiscard]] std::optional<std::uint64_t> next_due_ms() const;
+  // A number that changes when a known name leaves the cache (making room,
+  // or `clear`): an item that named it asks for it again.
+  [[nodiscard]] std::uint64_t departures() const { return departures_; }
+  // How many times `should_request` was called: what the walks of the
+  // items cost, for the tests and benchmarks to read.
+  [[nodiscard]] std::uint64_t questions() const { return questions_; }
   // Whether to ask the server for the name of `id` now (client ms); records
   // the request when the answer is yes. Never for id 0 or a known name
   // (which the current walk then needs).
@@ -79,6 +91,11 @@ class CharNameCache {
   std::size_t asked_from_ = 0;
   std::size_t asked_gone_ = 0;
   std::uint64_t walk_ = 0;
+  // See `next_due_ms`: the least over the ids the walk met; the largest
+  // number when none.
+  std::uint64_t walk_due_ms_ = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t departures_ = 0;
+  std::uint64_t questions_ = 0;
   common::ServerKeyedMap<std::uint32_t, std::uint64_t> requests_;
   // While full, the earliest time a sweep of `requests_` can free room.
   std::uint64_t next_sweep_ms_ = 0;

@@ -79,6 +79,11 @@ struct Character {
   std::array<std::uint16_t, 6> stat_bonuses{};
   std::array<std::uint16_t, 6> stat_costs{};
   std::array<std::uint8_t, 6> base_stats{};
+  // What the last walk of the inventory, cart and storage for producer
+  // names read: the three lists' versions and the name cache's departures
+  // (none before the first walk).
+  using ProducerWalkRead = std::array<std::uint64_t, 4>;
+  std::optional<ProducerWalkRead> last_producer_walk;
 
   // Empties the character for a new session; storage, trade and mail keep
   // their state (they have their own resets).

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <kelvanor/game/item.hpp>
+#include <kelvanor/game/item_id_index.hpp>
 #include <kelvanor/game/keyed_list.hpp>
 
 #include <array>
@@ -106,8 +107,10 @@ struct LookChange {
 
 class InventoryData {
  public:
-  // Wear states change through the operations below, which keep the list
-  // of the items wearing each place.
+  // Wear states and item ids change through the operations below, which
+  // keep the list of the items wearing each place and the items by item id
+  // (a change made to the list otherwise is found by its version, and the
+  // items by item id are then worked out again from the list).
   ItemList items;
   std::uint8_t tab_filter = 0;  // 0 usable, 1 equipment, 2 other items
   // The character's carried weight, its maximum and the zeny (parameters).
@@ -139,7 +142,13 @@ class InventoryData {
   // Marks the item identified and resolves its name again; the icon path of
   // its new resource.
   std::optional<std::string> apply_identify(std::int16_t index, ItemTables tables);
-  [[nodiscard]] const Item* find_by_item_id(std::uint16_t item_id) const;
+  // The first item with `item_id` in the list's order; none when none is
+  // held. Found at once, whatever the server put before it.
+  [[nodiscard]] const Item* find_by_item_id(std::uint16_t item_id) const {
+    if (ids_version_ != items.version()) sync_ids();
+    const auto first = ids_.first(item_id);
+    return first ? items.find(*first) : nullptr;
+  }
   [[nodiscard]] const Item* get_item(std::int16_t index) const;
   // The location mask of an equipment slot 0..14; 0 for any other slot.
   [[nodiscard]] static std::uint16_t slot_mask(std::uint8_t slot);
@@ -178,6 +187,27 @@ class InventoryData {
   // The item at `index` went from wearing `before` to `after`: it is listed
   // under each place it newly wears.
   void note_worn(std::int16_t index, std::uint16_t before, std::uint16_t after);
+  // Runs `change` on `items`, with the items by item id in step before and
+  // after it; `change` tells them of each item it adds, removes or gives
+  // another item id.
+  template <class F>
+  void edit(F&& change);
+  // The items by item id are worked out again when `items` changed without
+  // them.
+  void sync_ids() const;
+  // Calls `change` on the item at `index`, if held; its item id stays.
+  template <class F>
+  void update(std::int16_t index, F&& change);
+  // Removes the item at `index`, if held.
+  void remove_item(std::int16_t index);
+  // A list replaces its group: the stackable items, or the equipment-like.
+  void drop_group(bool equipment_like);
+
+  // The items by item id, and the version of `items` they were last in
+  // step with; worked out again by a const read when `items` was changed
+  // without them.
+  mutable ItemIdIndex ids_;
+  mutable std::uint64_t ids_version_ = 0;
 
   // For each location bit, the items that may wear it: every item wearing
   // it is listed; one listed may since have left the place or the

@@ -38,6 +38,7 @@
 
 #include <kelvanor/common/seeded_hash.hpp>
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -69,42 +70,63 @@ struct Entry {
 template <class Key>
 concept SixteenBitKey = std::integral<Key> && sizeof(Key) == 2;
 
-// The index of a 16-bit key: a table indexed by the key itself, in pages of
-// 256 keys, each made when a key of it is first held (a list of a few
-// neighbouring keys takes a few pages, all 65,536 keys 512 KiB).
-template <class Key>
-class DirectIndex {
+// A table of an entry for each of the 65,536 values of a 16-bit code, in
+// pages of `kPage` entries, each made when an entry of it is first
+// written: a few neighbouring codes take a few pages.
+template <class T, std::size_t kPage = 256>
+class PagedTable {
  public:
-  [[nodiscard]] const Entry* find(Key key) const { return held(pages_, key); }
-  [[nodiscard]] Entry* find(Key key) { return held(pages_, key); }
-  // The entry of `key`; a count of 0 when the key is new.
-  [[nodiscard]] Entry& at(Key key) {
-    const std::size_t code = code_of(key);
+  // The entry of `code`, or none while its page was never written.
+  [[nodiscard]] const T* find(std::size_t code) const { return held(pages_, code); }
+  [[nodiscard]] T* find(std::size_t code) { return held(pages_, code); }
+  // The entry of `code`, its page made when it is new.
+  [[nodiscard]] T& at(std::size_t code) {
     auto& page = pages_[code / kPage];
     if (page.empty()) page.resize(kPage);
     return page[code % kPage];
   }
-  void erase(Key key) {
-    if (Entry* entry = find(key)) *entry = Entry{};
-  }
   void clear() {
-    for (auto& page : pages_) std::vector<Entry>().swap(page);
+    for (auto& page : pages_) std::vector<T>().swap(page);
   }
 
  private:
-  static constexpr std::size_t kPage = 256;
-  static std::size_t code_of(Key key) { return static_cast<std::make_unsigned_t<Key>>(key); }
-  // The entry of a held key in `pages` (const or not); none for a key not
-  // held.
   template <class Pages>
-  static auto* held(Pages& pages, Key key) {
-    const std::size_t code = code_of(key);
+  static auto* held(Pages& pages, std::size_t code) {
     auto& page = pages[code / kPage];
-    decltype(&page[0]) entry = page.empty() ? nullptr : &page[code % kPage];
+    return page.empty() ? nullptr : &page[code % kPage];
+  }
+
+  std::array<std::vector<T>, 65'536 / kPage> pages_;
+};
+
+// The code of a 16-bit key in a `PagedTable`.
+template <SixteenBitKey Key>
+[[nodiscard]] std::size_t code_of(Key key) {
+  return static_cast<std::make_unsigned_t<Key>>(key);
+}
+
+// The index of a 16-bit key: a table indexed by the key itself (a list of
+// a few neighbouring keys takes a few pages, all 65,536 keys 512 KiB).
+template <class Key>
+class DirectIndex {
+ public:
+  [[nodiscard]] const Entry* find(Key key) const { return held(table_.find(code_of(key))); }
+  [[nodiscard]] Entry* find(Key key) { return held(table_.find(code_of(key))); }
+  // The entry of `key`; a count of 0 when the key is new.
+  [[nodiscard]] Entry& at(Key key) { return table_.at(code_of(key)); }
+  void erase(Key key) {
+    if (Entry* entry = find(key)) *entry = Entry{};
+  }
+  void clear() { table_.clear(); }
+
+ private:
+  // A written entry of a key not held counts no rows.
+  template <class E>
+  static E* held(E* entry) {
     return entry != nullptr && entry->count != 0 ? entry : nullptr;
   }
 
-  std::array<std::vector<Entry>, 65'536 / kPage> pages_;
+  PagedTable<Entry> table_;
 };
 
 // The index of any other key: the seeded hash map. No entry is held across
@@ -133,6 +155,24 @@ class HashedIndex {
 
 template <class Key>
 using IndexOf = std::conditional_t<SixteenBitKey<Key>, DirectIndex<Key>, HashedIndex<Key>>;
+
+// A list's count of changes. A list that takes another's rows whole gets a
+// number above both, so that whoever read the list before sees a change.
+class Version {
+ public:
+  Version() = default;
+  Version(const Version&) = default;
+  Version& operator=(const Version& other) {
+    number_ = std::max(number_, other.number_) + 1;
+    return *this;
+  }
+  ~Version() = default;
+  void bump() { ++number_; }
+  [[nodiscard]] std::uint64_t number() const { return number_; }
+
+ private:
+  std::uint64_t number_ = 0;
+};
 
 }  // namespace keyed_list_detail
 
@@ -226,6 +266,9 @@ class KeyedList {
   // The slots the list keeps, holes and spare room included: no more than
   // a constant times the most rows it held.
   [[nodiscard]] std::size_t capacity() const { return slots_.capacity(); }
+  // A number that changes whenever a row is added, changed or removed (or
+  // the list is assigned), and otherwise stays.
+  [[nodiscard]] std::uint64_t version() const { return version_.number(); }
 
   [[nodiscard]] const Row* find(const Key& key) const {
     const Entry* entry = index_.find(key);
@@ -253,6 +296,7 @@ class KeyedList {
   // Replaces every row: the list's rows in order, up to the bound (the
   // rest are refused).
   void assign(std::vector<Row> rows) {
+    version_.bump();
     if (rows.size() > kBound) {
       refused(rows[kBound]);
       rows.resize(kBound);
@@ -276,6 +320,7 @@ class KeyedList {
     note_key(Traits::key_of(row), slots_.size());
     slots_.emplace_back(std::move(row));
     ++rows_;
+    version_.bump();
     return true;
   }
   // Replaces the first row with the key of `row` whole, else appends it
@@ -283,6 +328,7 @@ class KeyedList {
   bool upsert(Row row) {
     if (const Entry* entry = index_.find(Traits::key_of(row))) {
       *slots_[entry->slot] = std::move(row);
+      version_.bump();
       return true;
     }
     return append(std::move(row));
@@ -293,6 +339,7 @@ class KeyedList {
     const Entry* entry = index_.find(key);
     if (entry == nullptr) return false;
     const std::size_t slot = entry->slot;
+    version_.bump();
     std::forward<F>(change)(*slots_[slot]);
     rekeyed(slot, key);
     return true;
@@ -300,6 +347,7 @@ class KeyedList {
   // Calls `change` on every row in order.
   template <class F>
   void update_all(F&& change) {
+    version_.bump();
     bool changed_key = false;
     for (std::size_t i = head_; i < slots_.size(); ++i) {
       if (!slots_[i]) continue;
@@ -318,6 +366,7 @@ class KeyedList {
     const std::size_t first = entry->slot;
     const std::size_t count = entry->count;
     index_.erase(key);
+    version_.bump();
     vacate(first);
     std::size_t removed = 1;
     for (std::size_t i = first + 1; removed < count; ++i) {
@@ -341,6 +390,7 @@ class KeyedList {
       }
     }
     if (removed == 0) return 0;
+    version_.bump();
     close_up(false);
     reindex();
     return removed;
@@ -351,6 +401,7 @@ class KeyedList {
     holes_ = 0;
     rows_ = 0;
     index_.clear();
+    version_.bump();
   }
   // The rows in order, moved out: the list is left empty.
   [[nodiscard]] std::vector<Row> take_rows() {
@@ -449,6 +500,7 @@ class KeyedList {
   std::size_t rows_ = 0;
   // The key of each row to its first row's slot.
   keyed_list_detail::IndexOf<Key> index_;
+  keyed_list_detail::Version version_;
   // The bound's warning was given (for the list's lifetime).
   bool reported_ = false;
 };
