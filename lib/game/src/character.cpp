@@ -12,7 +12,8 @@ namespace kelvanor::game {
 namespace {
 
 constexpr std::uint64_t kUntimedDuration = 9999;
-constexpr std::uint16_t kLeftHand = 0x20;
+// The equipment slot of the left hand (location bit 0x20).
+constexpr std::uint8_t kLeftHandSlot = 4;
 
 // The combined look of two one-handed weapons, in either order.
 std::uint8_t dual_weapon_type(std::uint8_t right, std::uint8_t left) {
@@ -195,11 +196,10 @@ void Character::commit_trade_add() {
 
 std::pair<std::uint8_t, std::uint16_t> Character::resolve_hand_look() const {
   const auto right = sprite_path::weapon_view_id_to_type(weapon_view);
-  const auto left_hand =
-      std::find_if(inventory.items.begin(), inventory.items.end(),
-                   [](const Item& item) { return (item.wear_state & kLeftHand) != 0; });
-  if (left_hand == inventory.items.end() ||
-      left_hand->item_type != models::enums::ItemType::Weapon) {
+  // Found among the items listed as wearing the place, not by a walk of
+  // the whole inventory at each look change.
+  const Item* left_hand = inventory.equipped_in_slot(kLeftHandSlot);
+  if (left_hand == nullptr || left_hand->item_type != models::enums::ItemType::Weapon) {
     return {right, shield_view};
   }
   const auto left = sprite_path::weapon_view_id_to_type(shield_view);

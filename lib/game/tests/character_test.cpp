@@ -136,7 +136,8 @@ TEST(Character, HandLook) {
     if (c.left_hand) {
       auto left = item_at(5, 1, 1, *c.left_hand);
       left.wear_state = 0x20;
-      character.inventory.items = {item_at(4, 2, 1), left};
+      character.inventory.add_item(item_at(4, 2, 1));
+      character.inventory.add_item(left);
     }
     EXPECT_EQ(character.resolve_hand_look(), c.look) << c.weapon_view << " " << c.shield_view;
   }
