@@ -153,9 +153,7 @@ Item MailItem::to_item(std::string name, std::optional<std::string> resource_nam
   return item;
 }
 
-// --- InventoryData ---
-
-// --- the items by item id ---
+// --- InventoryData: the items by item id ---
 
 void InventoryData::sync_ids() const {
   if (ids_version_ == items.version()) return;
